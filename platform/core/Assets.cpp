@@ -1,0 +1,473 @@
+#include "platform/core/Assets.h"
+
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <unordered_map>
+
+#include "platform/core/Layers.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+
+namespace core {
+namespace {
+
+std::filesystem::path& RootPath() {
+    static std::filesystem::path root = "assets";
+    return root;
+}
+std::map<std::string, std::unique_ptr<Template>, std::less<>>& TemplateCache() {
+    static std::map<std::string, std::unique_ptr<Template>, std::less<>> cache;
+    return cache;
+}
+std::map<std::string, std::shared_ptr<void>, std::less<>>& DataCache() {
+    static std::map<std::string, std::shared_ptr<void>, std::less<>> cache;
+    return cache;
+}
+
+const std::initializer_list<std::string_view> kComponentReserved = {"type", "enabled"};
+
+}  // namespace
+
+// Builds the objects of one file. Paths and ids are those of this file only.
+class AssetBuilder {
+public:
+    explicit AssetBuilder(LoadContext& ctx) : ctx_(ctx) {
+        ctx_.resolveObject = [this](std::string_view ref) { return Resolve(ref); };
+    }
+
+    GameObject* Build(const Json& node, Transform* parent, const std::string& parentPath) {
+        if (!node.is_object()) {
+            ctx_.objectPath = parentPath;
+            ctx_.field.clear();
+            ctx_.Error("expected an object node");
+            return nullptr;
+        }
+        std::string name = node.value("name", std::string("GameObject"));
+        std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+        ctx_.objectPath = path;
+        ctx_.field.clear();
+
+        GameObject* object = nullptr;
+        bool fromTemplate = false;
+        if (auto it = node.find("template"); it != node.end()) {
+            object = BuildTemplate(*it, parent);
+            if (!object) return nullptr;
+            fromTemplate = true;
+            if (node.contains("name")) object->name = name;
+            RegisterSubtree(*object, path);
+        } else {
+            object = World::Current().CreateObject(name, parent, true);
+            Register(path, object);
+        }
+        ApplyProperties(*object, node, path);
+        ApplyComponents(*object, node, path, fromTemplate);
+        if (auto it = node.find("children"); it != node.end()) {
+            if (!it->is_array()) {
+                ctx_.objectPath = path;
+                ctx_.Error("'children' must be an array");
+            } else {
+                for (const Json& child : *it) Build(child, &object->transform(), path);
+            }
+        }
+        if (auto it = node.find("overrides"); it != node.end()) ApplyOverrides(*object, *it, path);
+        return object;
+    }
+
+    std::function<GameObject*(std::string_view)> fallback;  // for references leaving the file
+
+private:
+    GameObject* Resolve(std::string_view ref) {
+        if (!ref.empty() && ref[0] == '#') {
+            auto it = ids_.find(std::string(ref.substr(1)));
+            return it == ids_.end() ? nullptr : it->second;
+        }
+        auto it = paths_.find(std::string(ref));
+        if (it != paths_.end()) return it->second;
+        return fallback ? fallback(ref) : nullptr;
+    }
+
+    void Register(const std::string& path, GameObject* object) { paths_.emplace(path, object); }
+
+    void RegisterSubtree(GameObject& object, const std::string& path) {
+        Register(path, &object);
+        for (Transform* child : object.transform().children())
+            RegisterSubtree(child->gameObject(), path + "/" + child->gameObject().name);
+    }
+
+    GameObject* BuildTemplate(const Json& ref, Transform* parent) {
+        if (!ref.is_string()) {
+            ctx_.field = "template";
+            ctx_.Error("expected a template path");
+            return nullptr;
+        }
+        const Template* t = Assets::LoadTemplate(ref.get<std::string>());
+        if (!t) {
+            ctx_.field = "template";
+            ctx_.Error("missing template '" + ref.get<std::string>() + "'");
+            return nullptr;
+        }
+        // The nested template resolves its own references against its own file.
+        LoadContext inner(t->file);
+        AssetBuilder nested(inner);
+        GameObject* object = nested.Build(t->root, parent, "");
+        inner.RunFixups();
+        for (const auto& e : inner.Errors()) nestedErrors_.push_back(e);
+        return object;
+    }
+
+    void ApplyProperties(GameObject& object, const Json& node, const std::string& path) {
+        ctx_.objectPath = path;
+        auto field = [&](const char* key) -> const Json* {
+            auto it = node.find(key);
+            if (it == node.end()) return nullptr;
+            ctx_.field = key;
+            return &*it;
+        };
+        if (const Json* v = field("tag")) FieldCodec<std::string>::Read(object.tag, *v, ctx_);
+        if (const Json* v = field("layer")) {
+            if (v->is_string()) {
+                int layer = Layers::NameToLayer(v->get<std::string>());
+                if (layer < 0) {
+                    ctx_.Error("unknown layer '" + v->get<std::string>() + "'");
+                } else {
+                    object.layer = layer;
+                }
+            } else {
+                FieldCodec<int>::Read(object.layer, *v, ctx_);
+            }
+        }
+        if (const Json* v = field("active")) {
+            bool active = true;
+            FieldCodec<bool>::Read(active, *v, ctx_);
+            object.activeSelf_ = active;
+        }
+        Transform& t = object.transform();
+        if (const Json* v = field("position")) FieldCodec<Vector3>::Read(t.localPosition_, *v, ctx_);
+        if (const Json* v = field("rotation")) FieldCodec<Quaternion>::Read(t.localRotation_, *v, ctx_);
+        if (const Json* v = field("scale")) FieldCodec<Vector3>::Read(t.localScale_, *v, ctx_);
+        if (const Json* v = field("id")) {
+            if (v->is_string()) {
+                ids_[v->get<std::string>()] = &object;
+            } else {
+                ctx_.Error("expected an id string");
+            }
+        }
+        ctx_.field.clear();
+        static const std::initializer_list<std::string_view> known = {
+            "name", "tag", "layer", "active", "position", "rotation", "scale",
+            "id", "components", "children", "template", "overrides"};
+        for (auto it = node.begin(); it != node.end(); ++it) {
+            bool isKnown = false;
+            for (auto k : known) isKnown |= (k == it.key());
+            if (!isKnown) {
+                ctx_.field = it.key();
+                ctx_.Error("unknown object property");
+            }
+        }
+        ctx_.field.clear();
+    }
+
+    void ApplyComponents(GameObject& object, const Json& node, const std::string& path, bool mayOverride) {
+        auto it = node.find("components");
+        if (it == node.end()) return;
+        ctx_.objectPath = path;
+        if (!it->is_array()) {
+            ctx_.field = "components";
+            ctx_.Error("'components' must be an array");
+            return;
+        }
+        for (const Json& c : *it) {
+            ctx_.field.clear();
+            if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+                ctx_.field = "components";
+                ctx_.Error("a component needs a \"type\"");
+                continue;
+            }
+            std::string type = c["type"].get<std::string>();
+            const ClassInfo* info = ClassRegistry::Find(type);
+            if (!info || !info->createComponent) {
+                ctx_.field = "type";
+                ctx_.Error("unknown component '" + type + "'");
+                continue;
+            }
+            Component* component = nullptr;
+            if (type == "Transform") {
+                component = &object.transform();
+            } else if (mayOverride) {
+                for (auto& existing : object.components())
+                    if (&existing->classInfo() == info) {
+                        component = existing.get();
+                        break;
+                    }
+            }
+            if (!component) component = object.AddComponent(info->createComponent(), *info);
+            if (auto e = c.find("enabled"); e != c.end()) {
+                bool enabled = true;
+                ctx_.field = "enabled";
+                FieldCodec<bool>::Read(enabled, *e, ctx_);
+                component->enabled_ = enabled;
+            }
+            ctx_.field.clear();
+            ReadFields(component, *info, c, ctx_, kComponentReserved);
+        }
+        ctx_.field.clear();
+    }
+
+    void ApplyOverrides(GameObject& object, const Json& overrides, const std::string& path) {
+        ctx_.objectPath = path;
+        if (!overrides.is_object()) {
+            ctx_.field = "overrides";
+            ctx_.Error("'overrides' must map child paths to changes");
+            return;
+        }
+        for (auto it = overrides.begin(); it != overrides.end(); ++it) {
+            Transform* target = object.transform().Find(it.key());
+            if (!target) {
+                ctx_.objectPath = path;
+                ctx_.field = "overrides." + it.key();
+                ctx_.Error("no such child");
+                continue;
+            }
+            std::string targetPath = path + "/" + it.key();
+            ApplyProperties(target->gameObject(), it.value(), targetPath);
+            ApplyComponents(target->gameObject(), it.value(), targetPath, true);
+            if (auto c = it.value().find("children"); c != it.value().end() && c->is_array()) {
+                for (const Json& child : *c) Build(child, target, targetPath);
+            }
+        }
+    }
+
+    LoadContext& ctx_;
+    std::unordered_map<std::string, GameObject*> paths_;
+    std::unordered_map<std::string, GameObject*> ids_;
+
+public:
+    std::vector<std::string> nestedErrors_;
+};
+
+void ReadFields(void* object, const ClassInfo& info, const Json& node, LoadContext& ctx,
+                std::initializer_list<std::string_view> reserved) {
+    for (auto it = node.begin(); it != node.end(); ++it) {
+        bool skip = false;
+        for (auto r : reserved) skip |= (r == it.key());
+        if (skip) continue;
+        ctx.field = it.key();
+        const FieldInfo* f = info.FindField(it.key());
+        if (!f) {
+            ctx.Error("unknown field of " + info.name);
+            continue;
+        }
+        f->read(object, it.value(), ctx);
+    }
+    ctx.field.clear();
+}
+
+void Assets::SetRoot(const std::filesystem::path& root) {
+    RootPath() = root;
+    ClearCache();
+}
+const std::filesystem::path& Assets::Root() { return RootPath(); }
+
+std::filesystem::path Assets::FileOf(std::string_view path, std::string_view extension) {
+    return RootPath() / (std::string(path) + std::string(extension));
+}
+
+bool Assets::Exists(std::string_view path, std::string_view extension) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(FileOf(path, extension), ec);
+}
+
+std::optional<Json> Assets::ReadJson(const std::filesystem::path& file, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = file.string() + ": cannot be read";
+        return std::nullopt;
+    }
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    Json parsed = Json::parse(buffer.str(), nullptr, false, true);
+    if (parsed.is_discarded()) {
+        // Parse again with exceptions only to get the position for the message.
+        try {
+            Json reparsed = Json::parse(buffer.str(), nullptr, true, true);
+            (void)reparsed;
+        } catch (const std::exception& e) {
+            error = file.string() + ": " + e.what();
+            return std::nullopt;
+        }
+        error = file.string() + ": not valid JSON";
+        return std::nullopt;
+    }
+    return parsed;
+}
+
+const Template* Assets::LoadTemplate(std::string_view path) {
+    auto& cache = TemplateCache();
+    if (auto it = cache.find(path); it != cache.end()) return it->second.get();
+    std::filesystem::path file = FileOf(path);
+    std::string error;
+    auto json = ReadJson(file, error);
+    if (!json) {
+        LogError("template '", path, "': ", error);
+        cache.emplace(std::string(path), nullptr);  // asked again, it stays missing without another read
+        return nullptr;
+    }
+    if (!json->is_object()) {
+        LogError(file.string(), ": a template must be one object node");
+        cache.emplace(std::string(path), nullptr);
+        return nullptr;
+    }
+    auto t = std::make_unique<Template>(Template{std::string(path), file.string(), std::move(*json)});
+    return cache.emplace(std::string(path), std::move(t)).first->second.get();
+}
+
+GameObject* Assets::Instantiate(const Template* t, Transform* parent) {
+    if (!t) return nullptr;
+    LoadContext ctx(t->file);
+    AssetBuilder builder(ctx);
+    GameObject* root = builder.Build(t->root, parent, "");
+    ctx.RunFixups();
+    if (root) World::Current().FinishConstruction(*root);
+    return root;
+}
+
+GameObject* Assets::Instantiate(const Template* t, const Vector3& position, const Quaternion& rotation,
+                                Transform* parent) {
+    if (!t) return nullptr;
+    LoadContext ctx(t->file);
+    AssetBuilder builder(ctx);
+    GameObject* root = builder.Build(t->root, parent, "");
+    ctx.RunFixups();
+    if (!root) return nullptr;
+    root->transform().SetPositionAndRotation(position, rotation);
+    World::Current().FinishConstruction(*root);
+    return root;
+}
+
+GameObject* Assets::Instantiate(const GameObject& original, Transform* parent) {
+    Json node = ToJson(original);
+    std::string originalPath = ObjectPath(&original);
+    LoadContext ctx("copy of " + originalPath);
+    AssetBuilder builder(ctx);
+    std::string copyRoot = original.name;
+    // References inside the original point into the copy; others stay where they were.
+    builder.fallback = [&](std::string_view ref) -> GameObject* {
+        for (auto& o : World::Current().objects())
+            if (ObjectPath(o.get()) == ref) return o.get();
+        return nullptr;
+    };
+    auto mapped = [&](const std::string& ref) -> std::string {
+        if (ref == originalPath) return copyRoot;
+        if (ref.rfind(originalPath + "/", 0) == 0) return copyRoot + ref.substr(originalPath.size());
+        return ref;
+    };
+    std::function<void(Json&)> remapValue = [&](Json& v) {
+        if (v.is_string()) {
+            v = mapped(v.get<std::string>());
+        } else if (v.is_array() || v.is_object()) {
+            for (auto& item : v) remapValue(item);
+        }
+    };
+    std::function<void(Json&)> remap = [&](Json& n) {
+        for (auto& c : n["components"])
+            for (auto it = c.begin(); it != c.end(); ++it)
+                if (it.key() != "type") remapValue(it.value());
+        for (auto& child : n["children"]) remap(child);
+    };
+    remap(node);
+    GameObject* root = builder.Build(node, parent, "");
+    ctx.RunFixups();
+    if (root) World::Current().FinishConstruction(*root);
+    return root;
+}
+
+Json Assets::ToJson(const GameObject& object) {
+    Json node = Json::object();
+    node["name"] = object.name;
+    node["tag"] = object.tag;
+    node["layer"] = object.layer;
+    node["active"] = object.activeSelf();
+    const Transform& t = object.transform();
+    node["position"] = FieldCodec<Vector3>::Write(t.localPosition());
+    node["rotation"] = FieldCodec<Quaternion>::Write(t.localRotation());
+    node["scale"] = FieldCodec<Vector3>::Write(t.localScale());
+    Json components = Json::array();
+    for (auto& c : object.components()) {
+        if (c.get() == &t) continue;
+        Json comp = Json::object();
+        comp["type"] = c->classInfo().name;
+        comp["enabled"] = c->enabled();
+        for (const auto& f : c->classInfo().fields) comp[f.name] = f.write(c.get());
+        components.push_back(std::move(comp));
+    }
+    node["components"] = std::move(components);
+    Json children = Json::array();
+    for (Transform* child : t.children()) children.push_back(ToJson(child->gameObject()));
+    node["children"] = std::move(children);
+    return node;
+}
+
+bool Assets::InstantiateFile(const std::string& file, const Json& objects, std::vector<GameObject*>* roots,
+                             std::vector<std::string>* errors) {
+    LoadContext ctx(file);
+    if (!objects.is_array()) {
+        ctx.Error("'objects' must be an array");
+        if (errors) *errors = ctx.Errors();
+        return false;
+    }
+    AssetBuilder builder(ctx);
+    std::vector<GameObject*> built;
+    for (const Json& node : objects)
+        if (GameObject* o = builder.Build(node, nullptr, "")) built.push_back(o);
+    ctx.RunFixups();
+    for (GameObject* o : built) World::Current().FinishConstruction(*o);
+    if (roots) *roots = built;
+    if (errors) {
+        *errors = ctx.Errors();
+        errors->insert(errors->end(), builder.nestedErrors_.begin(), builder.nestedErrors_.end());
+    }
+    return !ctx.Failed() && builder.nestedErrors_.empty();
+}
+
+void* Assets::LoadDataOf(std::string_view path, const ClassInfo& expected) {
+    auto& cache = DataCache();
+    if (auto it = cache.find(path); it != cache.end()) return it->second.get();
+    std::shared_ptr<void> data = expected.createData ? expected.createData() : nullptr;
+    if (!data) {
+        LogError("data asset '", path, "': ", expected.name, " cannot be made");
+        return nullptr;
+    }
+    std::filesystem::path file = FileOf(path);
+    std::string error;
+    auto json = ReadJson(file, error);
+    LoadContext ctx(file.string());
+    ctx.objectPath = std::string(path);
+    if (!json) {
+        ctx.Error(error + "; using defaults");
+    } else if (!json->is_object() || json->value("class", std::string()) != expected.name) {
+        ctx.field = "class";
+        ctx.Error("expected a data asset of class " + expected.name + "; using defaults");
+    } else {
+        ReadFields(data.get(), expected, *json, ctx, {"class"});
+    }
+    return cache.emplace(std::string(path), std::move(data)).first->second.get();
+}
+
+void Assets::ClearCache() {
+    TemplateCache().clear();
+    DataCache().clear();
+}
+
+void FieldCodec<TemplateRef>::Read(TemplateRef& out, const Json& value, LoadContext& ctx) {
+    out.asset = nullptr;
+    if (value.is_null()) return;
+    if (!value.is_string()) {
+        ctx.Error("expected a template path");
+        return;
+    }
+    out.asset = Assets::LoadTemplate(value.get<std::string>());
+    if (!out.asset) ctx.Error("missing template '" + value.get<std::string>() + "'");
+}
+
+}  // namespace core

@@ -1,0 +1,315 @@
+#include "platform/core/Engine.h"
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cstdlib>
+
+#include "platform/core/Assets.h"
+#include "platform/core/Calendar.h"
+#include "platform/core/Dump.h"
+#include "platform/core/InputScript.h"
+#include "platform/core/Layers.h"
+#include "platform/core/Log.h"
+#include "platform/core/Persisted.h"
+#include "platform/core/PreferencesStore.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scenes.h"
+#include "platform/core/Screen.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+
+#ifndef ARCHERY_ASSET_DIR
+#define ARCHERY_ASSET_DIR "assets"
+#endif
+
+namespace core {
+namespace {
+Engine* g_current = nullptr;
+
+std::vector<SystemFactory>& Factories() {
+    static std::vector<SystemFactory> factories;
+    return factories;
+}
+
+bool ParseInt(std::string_view text, long long& out) {
+    auto r = std::from_chars(text.data(), text.data() + text.size(), out);
+    return r.ec == std::errc() && r.ptr == text.data() + text.size() && !text.empty();
+}
+
+bool ParseFloat(std::string_view text, float& out) {
+    try {
+        size_t used = 0;
+        out = std::stof(std::string(text), &used);
+        return used == text.size();
+    } catch (...) {
+        return false;
+    }
+}
+
+// "FILE" or "FILE<sep>N"
+bool SplitFileFrame(std::string_view text, char sep, std::string& file, int& frame) {
+    size_t at = text.rfind(sep);
+    long long n = -1;
+    if (at != std::string_view::npos && ParseInt(text.substr(at + 1), n)) {
+        file = std::string(text.substr(0, at));
+        frame = static_cast<int>(n);
+    } else {
+        file = std::string(text);
+        frame = -1;
+    }
+    return !file.empty();
+}
+}  // namespace
+
+bool RegisterSystem(int order, std::function<std::unique_ptr<EngineSystem>(const EngineOptions&)> make) {
+    Factories().push_back({order, std::move(make)});
+    return true;
+}
+
+std::string EngineOptions::Usage() {
+    return "options:\n"
+           "  --headless              no window, null renderer, silent audio\n"
+           "  --frames N              run N frames, then exit\n"
+           "  --scene NAME            the scene to start in\n"
+           "  --fixed-dt S            every frame lasts S seconds (deterministic runs)\n"
+           "  --data-dir DIR          where preferences and saved data live\n"
+           "  --assets DIR            the asset folder\n"
+           "  --seed N                seed of the random source\n"
+           "  --log-level LEVEL       debug, info, warning, error or none\n"
+           "  --set-pref KEY=VALUE    store a preference before the first scene (repeatable)\n"
+           "  --date YYYY-MM-DD       the local date the game sees\n"
+           "  --dump FILE[@FRAME]     write the game's state as JSON after that frame (default: the last)\n"
+           "  --input FILE            play a script of pointer and key events\n"
+           "  --screenshot FILE[,FRAME]  write a PNG of that frame (default: the last)\n"
+           "  --size WxH              window size in pixels (default 540x960)\n"
+           "  --notch                 simulate a phone's notch for the safe area\n";
+}
+
+bool EngineOptions::Parse(int argc, const char* const* argv, EngineOptions& out, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        auto value = [&](std::string_view& v) {
+            if (i + 1 >= argc) {
+                error = std::string(arg) + " needs a value";
+                return false;
+            }
+            v = argv[++i];
+            return true;
+        };
+        std::string_view v;
+        long long n = 0;
+        if (arg == "--headless") {
+            out.headless = true;
+        } else if (arg == "--notch") {
+            out.notch = true;
+        } else if (arg == "--frames") {
+            if (!value(v)) return false;
+            if (!ParseInt(v, n) || n < 0) return error = "--frames takes a whole number", false;
+            out.frames = static_cast<int>(n);
+        } else if (arg == "--scene") {
+            if (!value(v)) return false;
+            out.scene = v;
+        } else if (arg == "--fixed-dt") {
+            if (!value(v)) return false;
+            if (!ParseFloat(v, out.fixedDeltaTime) || out.fixedDeltaTime <= 0)
+                return error = "--fixed-dt takes a positive number of seconds", false;
+        } else if (arg == "--data-dir") {
+            if (!value(v)) return false;
+            out.dataDir = std::string(v);
+        } else if (arg == "--assets") {
+            if (!value(v)) return false;
+            out.assetDir = std::string(v);
+        } else if (arg == "--seed") {
+            if (!value(v)) return false;
+            if (!ParseInt(v, n)) return error = "--seed takes a whole number", false;
+            out.seed = static_cast<uint64_t>(n);
+            out.seeded = true;
+        } else if (arg == "--log-level") {
+            if (!value(v)) return false;
+            out.logLevel = v;
+        } else if (arg == "--set-pref") {
+            if (!value(v)) return false;
+            out.setPrefs.emplace_back(v);
+        } else if (arg == "--date") {
+            if (!value(v)) return false;
+            Date d;
+            if (!Calendar::Parse(v, d)) return error = "--date takes a real date as YYYY-MM-DD", false;
+            out.date = v;
+        } else if (arg == "--dump") {
+            if (!value(v)) return false;
+            if (!SplitFileFrame(v, '@', out.dumpFile, out.dumpFrame)) return error = "--dump needs a file", false;
+        } else if (arg == "--input") {
+            if (!value(v)) return false;
+            out.inputScript = v;
+        } else if (arg == "--screenshot") {
+            if (!value(v)) return false;
+            if (!SplitFileFrame(v, ',', out.screenshotFile, out.screenshotFrame))
+                return error = "--screenshot needs a file", false;
+        } else if (arg == "--size") {
+            if (!value(v)) return false;
+            size_t x = v.find('x');
+            long long w = 0, h = 0;
+            if (x == std::string_view::npos || !ParseInt(v.substr(0, x), w) || !ParseInt(v.substr(x + 1), h) ||
+                w < 64 || h < 64 || w > 8192 || h > 8192)
+                return error = "--size takes WxH, each 64 to 8192", false;
+            out.width = static_cast<int>(w);
+            out.height = static_cast<int>(h);
+        } else {
+            error = "unknown option " + std::string(arg);
+            return false;
+        }
+    }
+    return true;
+}
+
+Engine* Engine::Current() { return g_current; }
+
+Engine::Engine(EngineOptions options) : options_(std::move(options)) { g_current = this; }
+
+Engine::~Engine() {
+    World::Current().Clear();
+    systems_.clear();
+    SceneManager::Reset();
+    PreferencesStore::Close();
+    PersistedBase::ForgetAll();
+    Input::Reset();
+    if (g_current == this) g_current = nullptr;
+}
+
+void Engine::AddSystem(std::unique_ptr<EngineSystem> system, int order) {
+    systems_.push_back({order, std::move(system)});
+    std::stable_sort(systems_.begin(), systems_.end(), [](auto& a, auto& b) { return a.order < b.order; });
+}
+
+void Engine::NotifySceneUnloading() {
+    for (auto& s : systems_) s.system->OnSceneUnloading();
+}
+
+bool Engine::Start() {
+    Time::Reset();
+    Input::Reset();
+    if (!options_.logLevel.empty() && !Log::SetLevel(options_.logLevel))
+        LogWarning("unknown log level '", options_.logLevel, "'");
+    if (options_.seeded) Random::Seed(options_.seed);
+    if (!options_.date.empty()) Calendar::SetToday(options_.date);
+    Assets::SetRoot(options_.assetDir.empty() ? std::filesystem::path(ARCHERY_ASSET_DIR) : options_.assetDir);
+
+    std::filesystem::path dataDir = options_.dataDir;
+    if (dataDir.empty()) {
+        const char* home = std::getenv("HOME");
+        dataDir = std::filesystem::path(home ? home : ".") / ".local/share/archery";
+    }
+    PreferencesStore::Open(dataDir / "preferences.db");
+    PersistedBase::ForgetAll();
+    for (const auto& assignment : options_.setPrefs) {
+        std::string error;
+        if (!PreferencesStore::SetFromText(assignment, error)) LogError("--set-pref: ", error);
+    }
+
+    Layers::ResetToDefaults();
+    std::string error;
+    std::string startScene = options_.scene;
+    if (auto settings = Assets::ReadJson(Assets::FileOf("ProjectSettings"), error)) {
+        if (!Layers::Load(*settings, error)) LogError(Assets::FileOf("ProjectSettings").string(), ": ", error);
+        if (auto b = settings->find("buildScenes"); b != settings->end() && b->is_array()) {
+            std::vector<std::string> scenes;
+            for (auto& s : *b)
+                if (s.is_string()) scenes.push_back(s.get<std::string>());
+            SceneManager::SetBuildList(std::move(scenes));
+        }
+        if (startScene.empty()) startScene = settings->value("startScene", std::string());
+    } else {
+        LogWarning(error, "; using default layers and no build list");
+    }
+
+    Screen::SetSize(options_.width, options_.height);
+    if (options_.notch) {
+        // A portrait phone's notch and rounded bottom, as a device reports them.
+        Rect safe{0, 0.03f * options_.height, static_cast<float>(options_.width), 0.91f * options_.height};
+        Screen::SetSize(options_.width, options_.height, &safe);
+    }
+
+    if (!options_.inputScript.empty()) {
+        std::vector<ScriptedEvent> events;
+        if (!InputScriptPlayer::Load(options_.inputScript, events, error)) {
+            LogError("--input: ", error);
+            return false;
+        }
+        AddSystem(std::make_unique<InputScriptPlayer>(std::move(events)), 0);
+    }
+    for (auto& f : Factories())
+        if (auto system = f.make(options_)) AddSystem(std::move(system), f.order);
+
+    if (!startScene.empty()) {
+        if (!SceneManager::LoadNow(startScene)) {
+            sceneFailed_ = true;
+            return false;
+        }
+    }
+    return true;
+}
+
+void Engine::Frame(float unscaledDelta) {
+    World& world = World::Current();
+    ++Time::frameCount;
+    Time::unscaledDeltaTime = std::clamp(unscaledDelta, 0.0f, kMaxFrameTime);
+    Time::deltaTime = Time::unscaledDeltaTime * Time::timeScale;
+    Time::unscaledTime += Time::unscaledDeltaTime;
+    Time::time += Time::deltaTime;
+
+    for (auto& s : systems_) s.system->BeginFrame();
+    world.RunPendingStarts();
+
+    // Fixed steps from accumulated scaled time: none run while the world is frozen.
+    physicsAccumulator_ += Time::deltaTime;
+    float frameDelta = Time::deltaTime;
+    int steps = 0;
+    const float step = Time::fixedDeltaTime;
+    while (physicsAccumulator_ >= step - 1e-6f && steps < kMaxPhysicsStepsPerFrame) {
+        Time::inFixedStep = true;
+        Time::deltaTime = step;
+        world.RunFixedUpdate();
+        for (auto& s : systems_) s.system->PhysicsStep(step);
+        Time::inFixedStep = false;
+        physicsAccumulator_ -= step;
+        ++steps;
+    }
+    if (steps == kMaxPhysicsStepsPerFrame) physicsAccumulator_ = std::min(physicsAccumulator_, step);
+    physicsStepsLastFrame_ = steps;
+    // A frame call that changed the time scale is seen by this frame's later moments.
+    Time::deltaTime = frameDelta;
+
+    world.RunPendingStarts();
+    world.RunUpdate();
+    world.RunDelayedCalls(Time::deltaTime);
+    world.RunRoutines(Time::deltaTime, Time::unscaledDeltaTime);
+    for (auto& s : systems_) s.system->AfterUpdate();
+    world.RunLateUpdate();
+    for (auto& s : systems_) s.system->Render();
+    for (auto& s : systems_) s.system->EndFrame();
+    world.FlushDestroys();
+
+    if (options_.dumpFile.size() && options_.dumpFrame == Time::frameCount) WriteDump(options_.dumpFile);
+    if (SceneManager::HasPendingLoad() && !SceneManager::PerformPendingLoad()) sceneFailed_ = true;
+    for (auto& s : systems_)
+        if (s.system->WantsQuit()) quitRequested_ = true;
+}
+
+int Engine::Run() {
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    while (!quitRequested_ && (options_.frames < 0 || Time::frameCount < options_.frames)) {
+        float dt = options_.fixedDeltaTime;
+        if (dt <= 0) {
+            auto now = Clock::now();
+            dt = Time::frameCount == 0 ? 1.0f / 60.0f : std::chrono::duration<float>(now - last).count();
+            last = now;
+        }
+        Frame(dt);
+    }
+    if (options_.dumpFile.size() && options_.dumpFrame < 0) WriteDump(options_.dumpFile);
+    return sceneFailed_ ? 1 : 0;
+}
+
+}  // namespace core

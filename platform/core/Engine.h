@@ -1,0 +1,106 @@
+#pragma once
+// The run loop. One frame, in this order: input, first frames, fixed physics
+// steps (physics-step moments, then the simulation with its collision and
+// trigger dispatch), frame moments, delayed calls, routines, late frame,
+// render, then deferred destroys and scene loads. Tests and the game drive
+// the same loop.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace core {
+
+struct EngineOptions {
+    bool headless = false;
+    int frames = -1;  // -1: until quit
+    std::string scene;
+    float fixedDeltaTime = 0;  // > 0: every frame lasts exactly this long
+    std::filesystem::path dataDir;
+    std::filesystem::path assetDir;
+    uint64_t seed = 0;
+    bool seeded = false;
+    std::string logLevel;
+    std::vector<std::string> setPrefs;
+    std::string date;
+    std::string dumpFile;
+    int dumpFrame = -1;  // -1: after the last frame
+    std::string inputScript;
+    std::string screenshotFile;
+    int screenshotFrame = -1;
+    int width = 540, height = 960;
+    bool notch = false;  // simulates a phone's notch at the top of the screen
+
+    // Parses the command line; false with a message for an unknown or malformed option.
+    static bool Parse(int argc, const char* const* argv, EngineOptions& out, std::string& error);
+    static std::string Usage();
+};
+
+// A platform service that takes part in the frame (window and input, physics, animation, audio, render).
+class EngineSystem {
+public:
+    virtual ~EngineSystem() = default;
+    virtual void BeginFrame() {}
+    virtual void PhysicsStep(float /*step*/) {}
+    virtual void AfterUpdate() {}
+    virtual void Render() {}
+    virtual void EndFrame() {}
+    virtual void OnSceneUnloading() {}
+    virtual bool WantsQuit() const { return false; }
+};
+
+// Modules register how to make their system; the engine makes them in order.
+struct SystemFactory {
+    int order;  // lower runs earlier in each moment
+    std::function<std::unique_ptr<EngineSystem>(const EngineOptions&)> make;
+};
+bool RegisterSystem(int order, std::function<std::unique_ptr<EngineSystem>(const EngineOptions&)> make);
+
+class Engine {
+public:
+    static Engine* Current();
+
+    explicit Engine(EngineOptions options);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // Applies the options (assets, preferences, date, seed), makes the registered
+    // systems and loads the first scene. False when that scene failed to load.
+    bool Start();
+    // One frame lasting `unscaledDelta` seconds.
+    void Frame(float unscaledDelta);
+    // Runs frames until the frame count, a quit or the window closes; returns the exit code.
+    int Run();
+    void Quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
+    const EngineOptions& options() const { return options_; }
+    void AddSystem(std::unique_ptr<EngineSystem> system, int order = 500);
+    template <class T>
+    T* GetSystem() const {
+        for (auto& s : systems_)
+            if (auto* t = dynamic_cast<T*>(s.system.get())) return t;
+        return nullptr;
+    }
+    void NotifySceneUnloading();
+    int physicsStepsLastFrame() const { return physicsStepsLastFrame_; }
+    static constexpr int kMaxPhysicsStepsPerFrame = 8;
+    static constexpr float kMaxFrameTime = 1.0f / 3.0f;
+
+private:
+    struct Entry {
+        int order;
+        std::unique_ptr<EngineSystem> system;
+    };
+    EngineOptions options_;
+    std::vector<Entry> systems_;
+    float physicsAccumulator_ = 0;
+    int physicsStepsLastFrame_ = 0;
+    bool quitRequested_ = false;
+    bool sceneFailed_ = false;
+};
+
+}  // namespace core

@@ -1,0 +1,73 @@
+#include "platform/core/InputScript.h"
+
+#include "platform/core/Assets.h"
+#include "platform/core/Time.h"
+
+namespace core {
+
+bool InputScriptPlayer::Load(const std::filesystem::path& file, std::vector<ScriptedEvent>& out, std::string& error) {
+    auto json = Assets::ReadJson(file, error);
+    if (!json) return false;
+    if (!json->is_array()) {
+        error = file.string() + ": an input script is an array of events";
+        return false;
+    }
+    out.clear();
+    for (size_t i = 0; i < json->size(); ++i) {
+        const Json& e = (*json)[i];
+        std::string where = file.string() + ": event " + std::to_string(i);
+        if (!e.is_object() || !e.contains("type") || !e["type"].is_string()) {
+            error = where + ": needs a \"type\"";
+            return false;
+        }
+        ScriptedEvent s;
+        if (e.contains("frame") && e["frame"].is_number_integer()) s.frame = e["frame"].get<int>();
+        if (e.contains("time") && e["time"].is_number()) s.time = e["time"].get<float>();
+        if (s.frame < 0 && s.time < 0) {
+            error = where + ": needs a \"frame\" or a \"time\"";
+            return false;
+        }
+        std::string type = e["type"].get<std::string>();
+        using T = InputEvent::Type;
+        if (type == "down" || type == "move" || type == "up") {
+            if (!e.contains("x") || !e.contains("y") || !e["x"].is_number() || !e["y"].is_number()) {
+                error = where + ": a pointer event needs \"x\" and \"y\"";
+                return false;
+            }
+            s.event.type = type == "down" ? T::PointerDown : type == "move" ? T::PointerMove : T::PointerUp;
+            s.event.position = {e["x"].get<float>(), e["y"].get<float>()};
+        } else if (type == "back") {
+            s.event.type = T::KeyDown;
+            s.event.key = KeyCode::Escape;
+        } else if (type == "text") {
+            s.event.type = T::Text;
+            s.event.text = e.value("text", std::string());
+        } else {
+            error = where + ": unknown type '" + type + "'";
+            return false;
+        }
+        out.push_back(std::move(s));
+        // A back press is a key going down and coming up again.
+        if (type == "back") {
+            ScriptedEvent release = out.back();
+            release.event.type = T::KeyUp;
+            if (release.frame >= 0) release.frame += 1;
+            if (release.time >= 0) release.time += 1e-3f;
+            out.push_back(release);
+        }
+    }
+    return true;
+}
+
+void InputScriptPlayer::BeginFrame() {
+    // Events are due in order of the file; each is pushed in the frame it is due.
+    while (next_ < events_.size()) {
+        const ScriptedEvent& s = events_[next_];
+        bool due = s.frame >= 0 ? s.frame <= Time::frameCount : s.time <= Time::unscaledTime;
+        if (!due) break;
+        Input::Push(s.event);
+        ++next_;
+    }
+}
+
+}  // namespace core

@@ -1,0 +1,286 @@
+#include "platform/core/PreferencesStore.h"
+
+#include <sqlite3.h>
+
+#include <charconv>
+#include <chrono>
+#include <map>
+#include <optional>
+#include <variant>
+
+#include "platform/core/Log.h"
+
+namespace core {
+namespace {
+
+using Value = std::variant<long long, double, std::string>;
+
+struct Store {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* get = nullptr;
+    sqlite3_stmt* put = nullptr;
+    sqlite3_stmt* del = nullptr;
+    std::filesystem::path file;
+    // Used when no database could be opened at all, so the run still works.
+    std::map<std::string, Value, std::less<>> memory;
+};
+
+Store& S() {
+    static Store s;
+    return s;
+}
+
+void Finalize(Store& s) {
+    sqlite3_finalize(s.get);
+    sqlite3_finalize(s.put);
+    sqlite3_finalize(s.del);
+    s.get = s.put = s.del = nullptr;
+    if (s.db) sqlite3_close(s.db);
+    s.db = nullptr;
+}
+
+bool Healthy(sqlite3* db) {
+    sqlite3_stmt* check = nullptr;
+    bool ok = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr) == SQLITE_OK &&
+              sqlite3_step(check) == SQLITE_ROW &&
+              std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok";
+    sqlite3_finalize(check);
+    return ok;
+}
+
+bool TryOpen(Store& s, const std::filesystem::path& file) {
+    if (sqlite3_open_v2(file.string().c_str(), &s.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK) {
+        Finalize(s);
+        return false;
+    }
+    sqlite3_busy_timeout(s.db, 2000);
+    const char* setup =
+        "PRAGMA journal_mode=WAL;"
+        "PRAGMA synchronous=NORMAL;"
+        "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;";
+    if (!Healthy(s.db) || sqlite3_exec(s.db, setup, nullptr, nullptr, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(s.db, "SELECT value FROM prefs WHERE key = ?1", -1, &s.get, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(s.db, "INSERT OR REPLACE INTO prefs(key, value) VALUES(?1, ?2)", -1, &s.put,
+                           nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(s.db, "DELETE FROM prefs WHERE key = ?1", -1, &s.del, nullptr) != SQLITE_OK) {
+        Finalize(s);
+        return false;
+    }
+    return true;
+}
+
+void MoveAside(const std::filesystem::path& file) {
+    auto stamp = std::chrono::system_clock::now().time_since_epoch().count();
+    std::error_code ec;
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        std::filesystem::path from = file.string() + suffix;
+        if (!std::filesystem::exists(from, ec)) continue;
+        std::filesystem::path to = file.string() + ".corrupt-" + std::to_string(stamp) + suffix;
+        std::filesystem::rename(from, to, ec);
+    }
+}
+
+std::optional<Value> Read(std::string_view key) {
+    Store& s = S();
+    if (!s.db) {
+        auto it = s.memory.find(key);
+        if (it == s.memory.end()) return std::nullopt;
+        return it->second;
+    }
+    sqlite3_reset(s.get);
+    sqlite3_bind_text(s.get, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    if (sqlite3_step(s.get) != SQLITE_ROW) return std::nullopt;
+    switch (sqlite3_column_type(s.get, 0)) {
+        case SQLITE_INTEGER:
+            return Value(static_cast<long long>(sqlite3_column_int64(s.get, 0)));
+        case SQLITE_FLOAT:
+            return Value(sqlite3_column_double(s.get, 0));
+        case SQLITE_TEXT:
+            return Value(std::string(reinterpret_cast<const char*>(sqlite3_column_text(s.get, 0))));
+        default:
+            return std::nullopt;
+    }
+}
+
+void Write(std::string_view key, const Value& value) {
+    Store& s = S();
+    if (!s.db) {
+        s.memory[std::string(key)] = value;
+        return;
+    }
+    sqlite3_reset(s.put);
+    sqlite3_bind_text(s.put, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    if (auto* i = std::get_if<long long>(&value)) sqlite3_bind_int64(s.put, 2, *i);
+    if (auto* f = std::get_if<double>(&value)) sqlite3_bind_double(s.put, 2, *f);
+    if (auto* t = std::get_if<std::string>(&value))
+        sqlite3_bind_text(s.put, 2, t->data(), static_cast<int>(t->size()), SQLITE_TRANSIENT);
+    if (sqlite3_step(s.put) != SQLITE_DONE) LogError("preferences: writing '", key, "' failed: ", sqlite3_errmsg(s.db));
+    sqlite3_reset(s.put);
+}
+
+std::map<std::string, PersistedKeys::Kind, std::less<>>& DeclaredKeys() {
+    static std::map<std::string, PersistedKeys::Kind, std::less<>> keys;
+    return keys;
+}
+
+}  // namespace
+
+bool PreferencesStore::Open(const std::filesystem::path& file) {
+    Store& s = S();
+    Close();
+    s.file = file;
+    std::error_code ec;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    if (TryOpen(s, file)) return true;
+    LogError("preferences: ", file.string(), " cannot be opened or is damaged; moved aside, starting from defaults");
+    MoveAside(file);
+    if (TryOpen(s, file)) return true;
+    LogError("preferences: ", file.string(), " cannot be created; values are kept for this run only");
+    return false;
+}
+
+void PreferencesStore::Close() {
+    Store& s = S();
+    Finalize(s);
+    s.memory.clear();
+}
+
+const std::filesystem::path& PreferencesStore::File() { return S().file; }
+
+int PreferencesStore::GetInt(std::string_view key, int defaultValue) {
+    auto v = Read(key);
+    if (!v) return defaultValue;
+    if (auto* i = std::get_if<long long>(&*v)) return static_cast<int>(*i);
+    if (auto* f = std::get_if<double>(&*v)) return static_cast<int>(*f);
+    return defaultValue;
+}
+
+float PreferencesStore::GetFloat(std::string_view key, float defaultValue) {
+    auto v = Read(key);
+    if (!v) return defaultValue;
+    if (auto* f = std::get_if<double>(&*v)) return static_cast<float>(*f);
+    if (auto* i = std::get_if<long long>(&*v)) return static_cast<float>(*i);
+    return defaultValue;
+}
+
+std::string PreferencesStore::GetString(std::string_view key, std::string_view defaultValue) {
+    auto v = Read(key);
+    if (v)
+        if (auto* t = std::get_if<std::string>(&*v)) return *t;
+    return std::string(defaultValue);
+}
+
+void PreferencesStore::SetInt(std::string_view key, int value) { Write(key, Value(static_cast<long long>(value))); }
+void PreferencesStore::SetFloat(std::string_view key, float value) { Write(key, Value(static_cast<double>(value))); }
+void PreferencesStore::SetString(std::string_view key, std::string_view value) {
+    Write(key, Value(std::string(value)));
+}
+bool PreferencesStore::HasKey(std::string_view key) { return Read(key).has_value(); }
+
+void PreferencesStore::DeleteKey(std::string_view key) {
+    Store& s = S();
+    if (!s.db) {
+        if (auto it = s.memory.find(key); it != s.memory.end()) s.memory.erase(it);
+        return;
+    }
+    sqlite3_reset(s.del);
+    sqlite3_bind_text(s.del, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    sqlite3_step(s.del);
+    sqlite3_reset(s.del);
+}
+
+void PreferencesStore::DeleteAll() {
+    Store& s = S();
+    s.memory.clear();
+    if (s.db) sqlite3_exec(s.db, "DELETE FROM prefs", nullptr, nullptr, nullptr);
+}
+
+std::vector<PreferencesStore::Entry> PreferencesStore::All() {
+    std::vector<Entry> all;
+    Store& s = S();
+    auto add = [&](const std::string& key, const Value& v) {
+        Entry e{key, Entry::Kind::Int, 0, 0, {}};
+        if (auto* i = std::get_if<long long>(&v)) e.intValue = *i;
+        if (auto* f = std::get_if<double>(&v)) {
+            e.kind = Entry::Kind::Float;
+            e.floatValue = *f;
+        }
+        if (auto* t = std::get_if<std::string>(&v)) {
+            e.kind = Entry::Kind::String;
+            e.stringValue = *t;
+        }
+        all.push_back(std::move(e));
+    };
+    if (!s.db) {
+        for (auto& [k, v] : s.memory) add(k, v);
+        return all;
+    }
+    sqlite3_stmt* q = nullptr;
+    sqlite3_prepare_v2(s.db, "SELECT key FROM prefs ORDER BY key", -1, &q, nullptr);
+    std::vector<std::string> keys;
+    while (q && sqlite3_step(q) == SQLITE_ROW) keys.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(q, 0)));
+    sqlite3_finalize(q);
+    for (auto& k : keys)
+        if (auto v = Read(k)) add(k, *v);
+    return all;
+}
+
+bool PreferencesStore::SetFromText(std::string_view assignment, std::string& error) {
+    size_t eq = assignment.find('=');
+    if (eq == std::string_view::npos || eq == 0) {
+        error = "expected KEY=VALUE, got '" + std::string(assignment) + "'";
+        return false;
+    }
+    std::string_view key = assignment.substr(0, eq), text = assignment.substr(eq + 1);
+    auto asInt = [&](long long& out) {
+        auto r = std::from_chars(text.data(), text.data() + text.size(), out);
+        return r.ec == std::errc() && r.ptr == text.data() + text.size() && !text.empty();
+    };
+    auto asFloat = [&](double& out) {
+        try {
+            size_t used = 0;
+            out = std::stod(std::string(text), &used);
+            return used == text.size();
+        } catch (...) {
+            return false;
+        }
+    };
+    PersistedKeys::Kind kind;
+    long long i = 0;
+    double f = 0;
+    if (!PersistedKeys::Find(key, kind)) {
+        kind = asInt(i) ? PersistedKeys::Kind::Int : asFloat(f) ? PersistedKeys::Kind::Float : PersistedKeys::Kind::String;
+    }
+    switch (kind) {
+        case PersistedKeys::Kind::Int:
+            if (!asInt(i)) {
+                error = "'" + std::string(key) + "' takes a whole number";
+                return false;
+            }
+            SetInt(key, static_cast<int>(i));
+            return true;
+        case PersistedKeys::Kind::Float:
+            if (!asFloat(f)) {
+                error = "'" + std::string(key) + "' takes a number";
+                return false;
+            }
+            SetFloat(key, static_cast<float>(f));
+            return true;
+        case PersistedKeys::Kind::String:
+            SetString(key, text);
+            return true;
+    }
+    return false;
+}
+
+void PersistedKeys::Declare(std::string_view key, Kind kind) { DeclaredKeys()[std::string(key)] = kind; }
+
+bool PersistedKeys::Find(std::string_view key, Kind& kind) {
+    auto it = DeclaredKeys().find(key);
+    if (it == DeclaredKeys().end()) return false;
+    kind = it->second;
+    return true;
+}
+
+}  // namespace core

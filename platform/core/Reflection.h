@@ -1,0 +1,286 @@
+#pragma once
+// Designer fields and callable methods. A class lists its fields once,
+//   static void Reflect(core::ClassBuilder<Bomb>& c) {
+//       c.Base<DynamicObject>().Field("radius", &Bomb::radius).Method("Explode", &Bomb::Explode);
+//   }
+// and the asset loader fills them, the dump writes them, delayed calls and
+// clip events find the methods by name. ARCHERY_CLASS(Bomb) in the source file
+// makes the class known to scenes by its name.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeinfo>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Handle.h"
+#include "platform/core/Math.h"
+
+namespace core {
+
+using Json = nlohmann::json;
+
+class Component;
+class GameObject;
+class Transform;
+
+// State of loading one asset file: where we are, for error messages, and the
+// references to resolve once every object of the file exists.
+class LoadContext {
+public:
+    explicit LoadContext(std::string file) : file_(std::move(file)) {}
+
+    const std::string& File() const { return file_; }
+    std::string objectPath;
+    std::string field;
+
+    // Records an error naming file, object and field.
+    void Error(std::string_view message);
+    const std::vector<std::string>& Errors() const { return errors_; }
+    bool Failed() const { return !errors_.empty(); }
+
+    // Deferred until every object of the file has been created.
+    void Defer(std::function<void(LoadContext&)> fixup) { fixups_.push_back(std::move(fixup)); }
+    void RunFixups();
+
+    // Resolves a path ("Root/Child/Leaf") or an id ("#id") within the file.
+    std::function<GameObject*(std::string_view)> resolveObject;
+
+private:
+    std::string file_;
+    std::vector<std::string> errors_;
+    std::vector<std::function<void(LoadContext&)>> fixups_;
+};
+
+// Path of an object from its scene root, used by the dump and reference writers.
+std::string ObjectPath(const GameObject* object);
+
+template <class T, class Enable = void>
+struct FieldCodec;
+
+template <class T>
+concept Reflectable = requires(T& t) { T::Reflect; };
+
+struct FieldInfo {
+    std::string name;
+    std::function<void(void* object, const Json& value, LoadContext& ctx)> read;
+    std::function<Json(const void* object)> write;
+};
+
+enum MomentFlag : uint32_t {
+    kMomentUpdate = 1,
+    kMomentLateUpdate = 2,
+    kMomentFixedUpdate = 4,
+};
+
+struct ClassInfo {
+    std::string name;
+    std::vector<FieldInfo> fields;
+    std::unordered_map<std::string, std::function<void(void*)>> methods;
+    std::function<std::unique_ptr<Component>()> createComponent;  // components only
+    std::function<std::shared_ptr<void>()> createData;           // data assets only
+    uint32_t moments = 0;
+
+    const FieldInfo* FindField(std::string_view fieldName) const;
+    const std::function<void(void*)>* FindMethod(std::string_view methodName) const;
+};
+
+template <class T>
+class ClassBuilder {
+public:
+    explicit ClassBuilder(ClassInfo& info) : info_(info) {}
+
+    template <class M, class Owner>
+    ClassBuilder& Field(const char* name, M Owner::*member) {
+        static_assert(std::is_base_of_v<Owner, T>);
+        info_.fields.push_back(FieldInfo{
+            name,
+            [member](void* object, const Json& value, LoadContext& ctx) {
+                FieldCodec<M>::Read(static_cast<T*>(object)->*member, value, ctx);
+            },
+            [member](const void* object) { return FieldCodec<M>::Write(static_cast<const T*>(object)->*member); }});
+        return *this;
+    }
+
+    template <class Owner>
+    ClassBuilder& Method(const char* name, void (Owner::*method)()) {
+        static_assert(std::is_base_of_v<Owner, T>);
+        info_.methods[name] = [method](void* object) { (static_cast<T*>(object)->*method)(); };
+        return *this;
+    }
+
+    // Takes over the fields and methods of a base class, which come first.
+    template <class B>
+    ClassBuilder& Base();
+
+private:
+    ClassInfo& info_;
+};
+
+class ClassRegistry {
+public:
+    static const ClassInfo* Find(std::string_view name);
+    static void Add(ClassInfo* info);
+    static std::vector<const ClassInfo*> All();
+};
+
+std::string DemangledName(const std::type_info& type);
+
+template <class T>
+ClassInfo& MutableClassOf();
+
+template <class T>
+const ClassInfo& ClassOf() {
+    return MutableClassOf<T>();
+}
+
+template <class T>
+template <class B>
+ClassBuilder<T>& ClassBuilder<T>::Base() {
+    const ClassInfo& base = ClassOf<B>();
+    info_.fields.insert(info_.fields.begin(), base.fields.begin(), base.fields.end());
+    for (auto& [name, fn] : base.methods) info_.methods.emplace(name, fn);
+    return *this;
+}
+
+// ---- codecs ----
+
+namespace detail {
+bool ReadNumber(const Json& value, LoadContext& ctx, double& out);
+bool ReadFloats(const Json& value, LoadContext& ctx, float* out, int count, const char* what);
+}  // namespace detail
+
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
+    static void Read(T& out, const Json& value, LoadContext& ctx) {
+        double d;
+        if (!detail::ReadNumber(value, ctx, d)) return;
+        if constexpr (std::is_integral_v<T>) {
+            if (d != static_cast<double>(static_cast<int64_t>(d))) {
+                ctx.Error("expected a whole number");
+                return;
+            }
+        }
+        out = static_cast<T>(d);
+    }
+    static Json Write(const T& v) { return v; }
+};
+
+template <>
+struct FieldCodec<bool> {
+    static void Read(bool& out, const Json& value, LoadContext& ctx) {
+        if (!value.is_boolean()) {
+            ctx.Error("expected true or false");
+            return;
+        }
+        out = value.get<bool>();
+    }
+    static Json Write(const bool& v) { return v; }
+};
+
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
+    static void Read(T& out, const Json& value, LoadContext& ctx) {
+        double d;
+        if (detail::ReadNumber(value, ctx, d)) out = static_cast<T>(static_cast<int64_t>(d));
+    }
+    static Json Write(const T& v) { return static_cast<int64_t>(v); }
+};
+
+template <>
+struct FieldCodec<std::string> {
+    static void Read(std::string& out, const Json& value, LoadContext& ctx);
+    static Json Write(const std::string& v) { return v; }
+};
+
+template <>
+struct FieldCodec<Vector2> {
+    static void Read(Vector2& out, const Json& value, LoadContext& ctx);
+    static Json Write(const Vector2& v) { return Json::array({v.x, v.y}); }
+};
+template <>
+struct FieldCodec<Vector3> {
+    static void Read(Vector3& out, const Json& value, LoadContext& ctx);
+    static Json Write(const Vector3& v) { return Json::array({v.x, v.y, v.z}); }
+};
+template <>
+struct FieldCodec<Vector4> {
+    static void Read(Vector4& out, const Json& value, LoadContext& ctx);
+    static Json Write(const Vector4& v) { return Json::array({v.x, v.y, v.z, v.w}); }
+};
+// Rotations are written as Euler angles in degrees.
+template <>
+struct FieldCodec<Quaternion> {
+    static void Read(Quaternion& out, const Json& value, LoadContext& ctx);
+    static Json Write(const Quaternion& q);
+};
+// Colours are [r, g, b] or [r, g, b, a] in 0..1, or "#rrggbb" / "#rrggbbaa".
+template <>
+struct FieldCodec<Color> {
+    static void Read(Color& out, const Json& value, LoadContext& ctx);
+    static Json Write(const Color& c) { return Json::array({c.r, c.g, c.b, c.a}); }
+};
+
+template <class T>
+struct FieldCodec<std::vector<T>> {
+    static void Read(std::vector<T>& out, const Json& value, LoadContext& ctx) {
+        if (!value.is_array()) {
+            ctx.Error("expected an array");
+            return;
+        }
+        // Sized once before reading: deferred references point into the storage.
+        out.clear();
+        out.resize(value.size());
+        std::string field = ctx.field;
+        for (size_t i = 0; i < value.size(); ++i) {
+            ctx.field = field + "[" + std::to_string(i) + "]";
+            FieldCodec<T>::Read(out[i], value[i], ctx);
+        }
+        ctx.field = field;
+    }
+    static Json Write(const std::vector<T>& v) {
+        Json out = Json::array();
+        for (const auto& item : v) out.push_back(FieldCodec<T>::Write(item));
+        return out;
+    }
+};
+
+// Plain records with their own Reflect read from JSON objects.
+template <class T>
+struct FieldCodec<T, std::enable_if_t<Reflectable<T> && !std::is_base_of_v<Component, T>>> {
+    static void Read(T& out, const Json& value, LoadContext& ctx) {
+        if (!value.is_object()) {
+            ctx.Error("expected an object");
+            return;
+        }
+        const ClassInfo& info = ClassOf<T>();
+        std::string field = ctx.field;
+        for (auto it = value.begin(); it != value.end(); ++it) {
+            ctx.field = field + "." + it.key();
+            const FieldInfo* f = info.FindField(it.key());
+            if (!f) {
+                ctx.Error("unknown field");
+                continue;
+            }
+            f->read(&out, it.value(), ctx);
+        }
+        ctx.field = field;
+    }
+    static Json Write(const T& v) {
+        Json out = Json::object();
+        for (const auto& f : ClassOf<T>().fields) out[f.name] = f.write(&v);
+        return out;
+    }
+};
+
+}  // namespace core
+
+#define ARCHERY_CONCAT_INNER(a, b) a##b
+#define ARCHERY_CONCAT(a, b) ARCHERY_CONCAT_INNER(a, b)
+// Makes a component or data class known by name to scenes and templates.
+#define ARCHERY_CLASS(T) \
+    static const bool ARCHERY_CONCAT(archery_registered_, __LINE__) = ::core::RegisterClass<T>(#T)

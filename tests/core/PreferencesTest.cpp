@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <random>
+
+#include "tests/support/TestGame.h"
+
+using namespace core;
+using testing_support::TestGame;
+
+namespace {
+std::filesystem::path TempStore() { return TestGame::MakeTempDir("archery-prefs") / "preferences.db"; }
+}  // namespace
+
+TEST(Preferences, ValuesSurviveAReopenWithTheirTypes) {
+    auto file = TempStore();
+    ASSERT_TRUE(PreferencesStore::Open(file));
+    EXPECT_EQ(PreferencesStore::GetInt("Currency", 100), 100);
+    EXPECT_FALSE(PreferencesStore::HasKey("Currency"));
+    PreferencesStore::SetInt("Currency", 70);
+    PreferencesStore::SetFloat("SoundStatus", 0.25f);
+    PreferencesStore::SetString("PlayerID", "Ann Lee");
+    PreferencesStore::Close();
+
+    ASSERT_TRUE(PreferencesStore::Open(file));
+    EXPECT_EQ(PreferencesStore::GetInt("Currency", 100), 70);
+    EXPECT_FLOAT_EQ(PreferencesStore::GetFloat("SoundStatus", 1), 0.25f);
+    EXPECT_EQ(PreferencesStore::GetString("PlayerID"), "Ann Lee");
+    EXPECT_EQ(PreferencesStore::GetString("Currency", "none"), "none");  // a number is not a string
+    PreferencesStore::DeleteKey("Currency");
+    EXPECT_FALSE(PreferencesStore::HasKey("Currency"));
+    PreferencesStore::Close();
+    std::filesystem::remove_all(file.parent_path());
+}
+
+TEST(Preferences, TextAssignmentsFollowTheDeclaredType) {
+    static Persisted<float> volume("TestVolume", 1.0f);
+    static Persisted<int> coins("TestCoins", 100);
+    auto file = TempStore();
+    ASSERT_TRUE(PreferencesStore::Open(file));
+    std::string error;
+    EXPECT_TRUE(PreferencesStore::SetFromText("TestVolume=0", error));
+    EXPECT_TRUE(PreferencesStore::SetFromText("TestCoins=250", error));
+    EXPECT_TRUE(PreferencesStore::SetFromText("OldData=Ann|3|40", error));
+    EXPECT_FALSE(PreferencesStore::SetFromText("TestCoins=lots", error));
+    EXPECT_FALSE(PreferencesStore::SetFromText("=5", error));
+    PersistedBase::ForgetAll();
+    EXPECT_FLOAT_EQ(volume.Get(), 0.0f);
+    EXPECT_EQ(coins.Get(), 250);
+    EXPECT_EQ(PreferencesStore::GetString("OldData"), "Ann|3|40");
+    PreferencesStore::Close();
+    std::filesystem::remove_all(file.parent_path());
+}
+
+TEST(Preferences, PersistedPropertyReadsOnceAndWritesThrough) {
+    static Persisted<int> level("TestLevel", 1);
+    auto file = TempStore();
+    ASSERT_TRUE(PreferencesStore::Open(file));
+    PersistedBase::ForgetAll();
+    EXPECT_EQ(level.Get(), 1);           // first read loads the default
+    PreferencesStore::SetInt("TestLevel", 9);
+    EXPECT_EQ(level.Get(), 1);           // the cache holds until forgotten
+    level = 4;
+    EXPECT_EQ(PreferencesStore::GetInt("TestLevel", 0), 4);
+    PersistedBase::ForgetAll();
+    EXPECT_EQ(level.Get(), 4);
+    PreferencesStore::Close();
+    std::filesystem::remove_all(file.parent_path());
+}
+
+TEST(Preferences, ACorruptStoreIsMovedAsideAndTheGameRunsOnDefaults) {
+    auto file = TempStore();
+    {
+        std::ofstream junk(file, std::ios::binary);
+        junk << std::string(8192, '\x5a');
+    }
+    Log::StartCapture();
+    EXPECT_TRUE(PreferencesStore::Open(file));
+    std::string log = Log::StopCapture();
+    EXPECT_NE(log.find("moved aside"), std::string::npos);
+    EXPECT_EQ(PreferencesStore::GetInt("Currency", 100), 100);
+    PreferencesStore::SetInt("Currency", 5);
+    EXPECT_EQ(PreferencesStore::GetInt("Currency", 100), 5);
+    PreferencesStore::Close();
+    int asideFiles = 0;
+    for (auto& e : std::filesystem::directory_iterator(file.parent_path()))
+        asideFiles += e.path().filename().string().find(".corrupt-") != std::string::npos;
+    EXPECT_EQ(asideFiles, 1);
+    std::filesystem::remove_all(file.parent_path());
+}
+
+TEST(Preferences, AKilledWriterNeverLosesAReturnedWriteNorCorruptsTheStore) {
+    auto file = TempStore();
+    std::mt19937 rng(7);
+    int lastAcknowledged = -1;
+    int next = 0;
+    for (int round = 0; round < 200; ++round) {
+        int pipeFds[2];
+        ASSERT_EQ(pipe(pipeFds), 0);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(pipeFds[0]);
+            PreferencesStore::Open(file);
+            for (int i = next;; ++i) {
+                PreferencesStore::SetInt("counter", i);
+                PreferencesStore::SetString("echo", "value-" + std::to_string(i));
+                if (write(pipeFds[1], &i, sizeof i) != sizeof i) _exit(0);
+            }
+        }
+        close(pipeFds[1]);
+        // Let it run a random while, then kill it wherever it is.
+        int wanted = std::uniform_int_distribution<int>(0, 30)(rng);
+        int value;
+        for (int got = 0; got < wanted && read(pipeFds[0], &value, sizeof value) == sizeof value; ++got)
+            lastAcknowledged = value;
+        if (std::uniform_int_distribution<int>(0, 1)(rng)) usleep(std::uniform_int_distribution<int>(0, 800)(rng));
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        while (read(pipeFds[0], &value, sizeof value) == sizeof value) lastAcknowledged = value;
+        close(pipeFds[0]);
+
+        ASSERT_TRUE(PreferencesStore::Open(file)) << "round " << round;
+        int counter = PreferencesStore::GetInt("counter", -1);
+        std::string echo = PreferencesStore::GetString("echo", "");
+        ASSERT_GE(counter, lastAcknowledged) << "round " << round;
+        ASSERT_LE(counter, lastAcknowledged + 1) << "round " << round;
+        // The string is the counter's own or, killed between the two writes, the one before it.
+        ASSERT_TRUE(echo == "value-" + std::to_string(counter) || echo == "value-" + std::to_string(counter - 1) ||
+                    (echo.empty() && counter <= 0))
+            << "round " << round << ": " << echo;
+        PreferencesStore::Close();
+        next = counter + 1;
+    }
+    std::filesystem::remove_all(file.parent_path());
+}
