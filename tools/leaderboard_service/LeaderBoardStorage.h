@@ -1,0 +1,31 @@
+#pragma once
+// Where the development leaderboard service keeps its board. One entry per
+// name; the board order is level, then coins, both highest first, and on a tie
+// the name that arrived first.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct LeaderBoardEntry {
+    std::string name;  // wire form, as submitted
+    int32_t level = 0;
+    int32_t coins = 0;
+    std::string updated;   // time of the last submission, ISO 8601 in UTC
+    int64_t position = 0;  // zero-based place on the whole board
+};
+
+class LeaderBoardStorage {
+public:
+    virtual ~LeaderBoardStorage() = default;
+
+    // Adds the name, or replaces the numbers of the entry it already has.
+    // False when the storage itself failed.
+    [[nodiscard]] virtual bool Submit(std::string_view name, int32_t level, int32_t coins) = 0;
+    // The first `count` entries in board order; nullopt when the storage failed.
+    [[nodiscard]] virtual std::optional<std::vector<LeaderBoardEntry>> Top(int count) = 0;
+    // The entry of `name`, none or one; nullopt when the storage failed.
+    [[nodiscard]] virtual std::optional<std::vector<LeaderBoardEntry>> Find(
+        std::string_view name) = 0;
+};
