@@ -1,0 +1,59 @@
+// Writes the game's sound effects and music as WAV files into a folder:
+//   synth <folder>
+// Everything is computed from fixed seeds, so running it again gives the same
+// files. Prints what each sound is like and fails when one is clipped or silent.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "EffectSounds.h"
+#include "Music.h"
+#include "SoundReport.h"
+#include "platform/audio/WavWriter.h"
+
+namespace {
+
+constexpr int kEffectRate = 22050;
+constexpr int kMusicRate = 22050;
+constexpr double kMaxPeak = 0.95;
+constexpr double kMinRms = 0.01;
+
+bool Write(const std::filesystem::path& folder, const std::string& name,
+           const synth::Sound& sound) {
+    const std::string path = (folder / (name + ".wav")).string();
+    const auto written = audio::WriteWav16(path, sound.Samples(), 1, sound.SampleRate());
+    if (!written.Ok()) {
+        std::fprintf(stderr, "%s\n", written.error.c_str());
+        return false;
+    }
+    const auto report = synth::SoundReport::Of(sound);
+    std::printf("%s\n", report.Line(name).c_str());
+    if (report.truePeak > kMaxPeak || report.rms < kMinRms) {
+        std::fprintf(stderr, "%s: level out of range (true peak %.3f, rms %.3f)\n", path.c_str(),
+                     report.truePeak, report.rms);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
+        return 2;
+    }
+    const std::filesystem::path folder = argv[1];
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) {
+        std::fprintf(stderr, "%s: %s\n", folder.string().c_str(), error.message().c_str());
+        return 1;
+    }
+    bool ok = true;
+    for (const auto& effect : synth::MakeEffectSounds(kEffectRate)) {
+        ok = Write(folder, effect.name, effect.sound) && ok;
+    }
+    ok = Write(folder, "music", synth::MakeMusic(kMusicRate)) && ok;
+    return ok ? 0 : 1;
+}
