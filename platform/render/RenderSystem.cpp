@@ -1,0 +1,264 @@
+#include "platform/render/RenderSystem.h"
+
+#include <algorithm>
+
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/PostProcessVolume.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/backend/FontAtlas.h"
+#include "platform/render/backend/GlRenderDevice.h"
+#include "platform/render/backend/MeshPrimitives.h"
+#include "platform/render/backend/RenderMath.h"
+#include "platform/render/backend/Window.h"
+
+namespace render {
+namespace {
+RenderSystem* g_current = nullptr;
+
+std::vector<RenderSystem::OverlayProvider>& Providers() {
+    static std::vector<RenderSystem::OverlayProvider> providers;
+    return providers;
+}
+
+glm::vec3 Rgb(const core::Color& c) { return {c.r, c.g, c.b}; }
+glm::vec4 Rgba(const core::Color& c) { return {c.r, c.g, c.b, c.a}; }
+
+const bool registered = core::RegisterSystem(10, [](const core::EngineOptions& options) {
+    // Headless runs draw only when a screenshot is asked for.
+    if (options.headless && options.screenshotFile.empty()) return std::unique_ptr<core::EngineSystem>();
+    auto system = std::make_unique<RenderSystem>(options);
+    if (!system->ok()) return std::unique_ptr<core::EngineSystem>();
+    return std::unique_ptr<core::EngineSystem>(std::move(system));
+});
+}  // namespace
+
+RenderSystem* RenderSystem::Current() { return g_current; }
+void RenderSystem::AddOverlayProvider(OverlayProvider provider) { Providers().push_back(std::move(provider)); }
+
+RenderSystem::RenderSystem(const core::EngineOptions& options) : options_(options) {
+    (void)registered;
+    WindowOptions w;
+    w.width = options.width;
+    w.height = options.height;
+    w.offscreen = options.headless;
+    std::string error;
+    window_ = Window::Create(w, error);
+    if (!window_) {
+        core::LogError("no window: ", error);
+        return;
+    }
+    auto device = GlRenderDevice::Create(error);
+    if (!device) {
+        core::LogError("no renderer: ", error);
+        window_.reset();
+        return;
+    }
+    device_ = std::move(device);
+    font_ = FontAtlas::LoadSystemFont(error);
+    if (!font_) core::LogError("no font, texts will not show: ", error);
+    device_->SetFontAtlas(font_);
+    glm::ivec2 size = window_->DrawableSize();
+    if (!options.notch) core::Screen::SetSize(size.x, size.y);
+    g_current = this;
+}
+
+RenderSystem::~RenderSystem() {
+    if (g_current == this) g_current = nullptr;
+    device_.reset();
+    window_.reset();
+}
+
+void RenderSystem::BeginFrame() {
+    if (!window_) return;
+    for (core::KeyCode key : releaseNextFrame_) core::Input::Push({core::InputEvent::Type::KeyUp, {}, key, {}});
+    releaseNextFrame_.clear();
+    using T = core::InputEvent::Type;
+    for (const InputEvent& e : window_->PollEvents()) {
+        switch (e.type) {
+            case InputEventType::PointerDown:
+                if (e.pointerId == 0) core::Input::Push({T::PointerDown, e.position, {}, {}});
+                break;
+            case InputEventType::PointerMove:
+                if (e.pointerId == 0) core::Input::Push({T::PointerMove, e.position, {}, {}});
+                break;
+            case InputEventType::PointerUp:
+                if (e.pointerId == 0) core::Input::Push({T::PointerUp, e.position, {}, {}});
+                break;
+            case InputEventType::Back:
+                core::Input::Push({T::KeyDown, {}, core::KeyCode::Escape, {}});
+                releaseNextFrame_.push_back(core::KeyCode::Escape);
+                break;
+            case InputEventType::FocusGained:
+            case InputEventType::FocusLost:
+                core::World::Current().BroadcastFocus(e.type == InputEventType::FocusGained);
+                break;
+            case InputEventType::Resized:
+                if (!options_.notch) core::Screen::SetSize(e.size.x, e.size.y);
+                break;
+            case InputEventType::Quit:
+                quit_ = true;
+                break;
+            case InputEventType::TextInput:
+                core::Input::Push({T::Text, {}, {}, e.text});
+                break;
+            case InputEventType::TextBackspace:
+                core::Input::Push({T::KeyDown, {}, core::KeyCode::Backspace, {}});
+                releaseNextFrame_.push_back(core::KeyCode::Backspace);
+                break;
+            case InputEventType::TextSubmit:
+                core::Input::Push({T::KeyDown, {}, core::KeyCode::Return, {}});
+                releaseNextFrame_.push_back(core::KeyCode::Return);
+                break;
+        }
+    }
+}
+
+MeshHandle RenderSystem::Mesh(const std::string& name) {
+    if (auto it = meshes_.find(name); it != meshes_.end()) return it->second;
+    MeshData data;
+    if (name == "Sphere") {
+        data = SphereMesh();
+    } else if (name == "Capsule") {
+        data = CapsuleMesh();
+    } else if (name == "Cylinder") {
+        data = CylinderMesh();
+    } else if (name == "Cone") {
+        data = ConeMesh();
+    } else if (name == "Plane") {
+        data = PlaneMesh();
+    } else {
+        if (name != "Box") core::LogError("unknown mesh '", name, "', drawn as a box");
+        data = BoxMesh();
+    }
+    return meshes_[name] = device_->CreateMesh(data);
+}
+
+TextureHandle RenderSystem::Texture(const std::string& assetPath) {
+    if (assetPath.empty() || !device_) return {};
+    if (auto it = textures_.find(assetPath); it != textures_.end()) return it->second;
+    std::string error;
+    TextureHandle t = device_->LoadTexture(core::Assets::FileOf(assetPath, ".png").string(), error);
+    if (!t) core::LogError("texture '", assetPath, "': ", error);
+    return textures_[assetPath] = t;  // a missing one is not tried again every frame
+}
+
+glm::ivec2 RenderSystem::TextureSize(const std::string& assetPath) {
+    TextureHandle t = Texture(assetPath);
+    return t ? device_->TextureSize(t) : glm::ivec2(0);
+}
+
+void RenderSystem::Gather() {
+    FrameDesc& f = frame_;
+    f = FrameDesc{};
+    f.screenSize = {core::Screen::width, core::Screen::height};
+
+    std::vector<Camera*> cameras = Camera::All();
+    std::stable_sort(cameras.begin(), cameras.end(), [](auto* a, auto* b) { return a->depth < b->depth; });
+    for (Camera* c : cameras) {
+        CameraDesc d;
+        d.depth = c->depth;
+        d.view = c->ViewMatrix();
+        d.projection = c->ProjectionMatrix();
+        d.viewport = c->rect;
+        static constexpr ClearFlags flags[] = {ClearFlags::Sky, ClearFlags::ColorAndDepth, ClearFlags::DepthOnly,
+                                               ClearFlags::Nothing};
+        d.clear = flags[std::clamp(c->clearFlags, 0, 3)];
+        d.backgroundColor = Rgb(c->backgroundColor);
+        d.cullingMask = c->cullingMask();
+        f.cameras.push_back(d);
+    }
+
+    for (MeshRenderer* r : MeshRenderer::All()) {
+        DrawItem item;
+        item.mesh = Mesh(r->mesh);
+        item.material.baseColor = Rgba(r->material.color);
+        item.material.texture = Texture(r->material.texture);
+        item.material.unlit = r->material.unlit;
+        item.material.alphaBlended = r->material.transparent || r->material.color.a < 0.999f;
+        item.model = r->transform().localToWorldMatrix() * glm::translate(glm::mat4(1), r->center) *
+                     glm::scale(glm::mat4(1), r->size);
+        item.layer = r->gameObject().layer;
+        item.castsShadow = r->castShadows;
+        f.items.push_back(item);
+    }
+
+    for (LineRenderer* l : LineRenderer::All()) {
+        LineDesc line;
+        line.width = l->width;
+        line.color = Rgba(l->color);
+        line.layer = l->gameObject().layer;
+        for (const auto& p : l->positions) line.points.push_back(l->useWorldSpace ? p : l->transform().TransformPoint(p));
+        f.lines.push_back(std::move(line));
+    }
+
+    for (ParticleSystem* ps : ParticleSystem::All()) {
+        if (ps->particles().empty()) continue;
+        ParticleBatch batch;
+        batch.blend = ps->additive ? ParticleBlend::Additive : ParticleBlend::Alpha;
+        batch.layer = ps->gameObject().layer;
+        for (const auto& p : ps->particles())
+            batch.particles.push_back({p.position, ps->SizeAt(p), Rgba(ps->ColorAt(p)), 0});
+        f.particles.push_back(std::move(batch));
+    }
+
+    for (SpriteRenderer* s : SpriteRenderer::All()) {
+        SpriteDesc d;
+        d.model = s->transform().localToWorldMatrix();
+        d.size = s->size;
+        d.pivot = s->pivot;
+        d.texture = Texture(s->sprite);
+        d.color = Rgba(s->color);
+        d.layer = s->gameObject().layer;
+        f.sprites.push_back(d);
+    }
+
+    if (Light* light = Light::Main()) {
+        f.light.direction = light->transform().forward();
+        f.light.color = Rgb(light->color);
+        f.light.intensity = light->intensity;
+        f.light.shadows = light->shadows;
+        f.light.shadowExtent = light->shadowExtent;
+        if (Camera* main = Camera::main())
+            f.light.shadowCenter = main->transform().position() + main->transform().forward() * light->shadowExtent * 0.6f;
+        f.environment.ambientSky = Rgb(light->ambientSky);
+        f.environment.ambientGround = Rgb(light->ambientGround);
+        f.environment.skyZenith = Rgb(light->skyZenith);
+        f.environment.skyHorizon = Rgb(light->skyHorizon);
+        f.environment.fogColor = Rgb(light->skyHorizon);
+        f.environment.fogStart = light->fogStart;
+        f.environment.fogEnd = light->fogEnd;
+    }
+
+    if (PostProcessVolume* volume = PostProcessVolume::Active()) {
+        for (const auto& e : volume->profile) {
+            if (e.type == "Vignette") {
+                f.postEffects.push_back(VignetteEffect{e.active, glm::vec3(0), e.center, e.intensity, e.smoothness});
+            } else if (e.type == "ColorGrade") {
+                f.postEffects.push_back(ColorGradeEffect{e.active, e.saturation, e.contrast, e.brightness, Rgb(e.tint)});
+            } else if (e.type == "RadialBlur") {
+                f.postEffects.push_back(RadialBlurEffect{e.active, e.center, e.intensity});
+            }
+        }
+    }
+
+    for (auto& provider : Providers()) provider(f, *this);
+}
+
+void RenderSystem::Render() {
+    if (!device_) return;
+    Gather();
+    device_->Render(frame_);
+    stats_ = device_->LastFrameStats();
+    int shotFrame = options_.screenshotFrame >= 0 ? options_.screenshotFrame : options_.frames;
+    if (!options_.screenshotFile.empty() && core::Time::frameCount == shotFrame) {
+        std::string error;
+        if (!device_->SavePng(options_.screenshotFile, error)) core::LogError("screenshot: ", error);
+    }
+    window_->SwapBuffers();
+}
+
+}  // namespace render

@@ -1,0 +1,61 @@
+#pragma once
+// Draws the scene every frame: gathers cameras, meshes, lines, particles,
+// sprites, the light and the post effects into one frame description for the
+// backend, adds the overlays (the user interface), and writes screenshots.
+// It also owns the window, so it feeds the window's input into the engine.
+// Headless runs without a screenshot make no window and draw nothing.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/core/Core.h"
+#include "platform/render/backend/FrameDesc.h"
+
+namespace render {
+
+class RenderDevice;
+class Window;
+class FontAtlas;
+
+class RenderSystem : public core::EngineSystem {
+public:
+    explicit RenderSystem(const core::EngineOptions& options);
+    ~RenderSystem() override;
+    // False when no window or GL context could be made.
+    bool ok() const { return device_ != nullptr; }
+
+    void BeginFrame() override;
+    void Render() override;
+    bool WantsQuit() const override { return quit_; }
+
+    // Overlays add their items to the frame (the user interface does).
+    using OverlayProvider = std::function<void(FrameDesc&, RenderSystem&)>;
+    static void AddOverlayProvider(OverlayProvider provider);
+
+    TextureHandle Texture(const std::string& assetPath);
+    glm::ivec2 TextureSize(const std::string& assetPath);
+    FontAtlas* font() const { return font_.get(); }
+    Window* window() const { return window_.get(); }
+    RenderStats lastStats() const { return stats_; }
+    const FrameDesc& lastFrame() const { return frame_; }
+
+    static RenderSystem* Current();
+
+private:
+    MeshHandle Mesh(const std::string& name);
+    void Gather();
+
+    core::EngineOptions options_;
+    std::unique_ptr<Window> window_;
+    std::unique_ptr<RenderDevice> device_;
+    std::shared_ptr<FontAtlas> font_;
+    std::map<std::string, MeshHandle> meshes_;
+    std::map<std::string, TextureHandle> textures_;
+    FrameDesc frame_;
+    RenderStats stats_;
+    bool quit_ = false;
+    std::vector<core::KeyCode> releaseNextFrame_;
+};
+
+}  // namespace render

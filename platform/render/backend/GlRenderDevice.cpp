@@ -1,0 +1,888 @@
+#include "platform/render/backend/GlRenderDevice.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <glm/ext/matrix_clip_space.hpp>
+#include <glm/ext/matrix_transform.hpp>
+#include <numeric>
+
+#include "platform/render/backend/FontAtlas.h"
+#include "platform/render/backend/RenderMath.h"
+
+namespace render {
+
+namespace {
+
+constexpr GLuint kInstanceAttribute = 4;  // four columns of the model matrix, then the tint
+
+struct MeshVertex {
+    glm::vec3 position;
+    glm::vec3 normal;
+    glm::vec2 uv;
+    uint32_t color;
+};
+
+bool InMask(uint32_t mask, int layer) {
+    return layer >= 0 && layer < 32 && ((mask >> layer) & 1u) != 0;
+}
+
+glm::vec3 Squared(const glm::vec3& c) {
+    return c * c;
+}
+
+// A zero direction from content would turn every lit pixel into NaN.
+glm::vec3 LightDirection(const DirectionalLight& light) {
+    const float length = glm::length(light.direction);
+    return length > 1e-6f ? light.direction / length : glm::vec3(0, -1, 0);
+}
+
+const void* Offset(size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);
+}
+
+GLuint MakeTexture(int width, int height, const uint8_t* rgba, const TextureOptions& options) {
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    const GLint wrap = options.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    const GLint magnify = options.smooth ? GL_LINEAR : GL_NEAREST;
+    GLint minify = magnify;
+    if (options.mipmaps) {
+        glGenerateMipmap(GL_TEXTURE_2D);
+        minify = options.smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST;
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minify);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magnify);
+    return id;
+}
+
+// GL wants the bottom row first; our images and uvs say v = 0 is the bottom.
+std::vector<uint8_t> BottomRowFirst(const Image& image) {
+    std::vector<uint8_t> flipped(image.Pixels().size());
+    const size_t row = size_t(image.Width()) * 4;
+    for (int y = 0; y < image.Height(); ++y) {
+        std::memcpy(&flipped[size_t(image.Height() - 1 - y) * row], image.Pixel(0, y), row);
+    }
+    return flipped;
+}
+
+Image SoftDotImage() {
+    constexpr int size = 64;
+    Image image(size, size);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const float dx = (float(x) + 0.5f) / size * 2 - 1,
+                        dy = (float(y) + 0.5f) / size * 2 - 1;
+            const float t = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+            uint8_t* p = image.Pixel(x, y);
+            p[0] = p[1] = p[2] = 255;
+            p[3] = uint8_t(std::lround(255 * t * t * (3 - 2 * t)));
+        }
+    }
+    return image;
+}
+
+}  // namespace
+
+std::unique_ptr<GlRenderDevice> GlRenderDevice::Create(std::string& error,
+                                                       const GlDeviceOptions& options) {
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    if (!version) {
+        error = "no current GL context";
+        return nullptr;
+    }
+    const GlDialect dialect =
+        std::strstr(version, "OpenGL ES") ? GlDialect::Es300 : GlDialect::Core330;
+    GlDeviceOptions checked = options;
+    GLint maxSamples = 0, maxTextureSize = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize);
+    checked.msaaSamples =
+        checked.msaaSamples > 1 ? std::min(checked.msaaSamples, int(maxSamples)) : 0;
+    checked.shadowMapSize = std::clamp(checked.shadowMapSize, 256, int(maxTextureSize));
+    std::unique_ptr<GlRenderDevice> device(new GlRenderDevice(dialect, checked));
+    if (!device->Init(error)) return nullptr;
+    return device;
+}
+
+bool GlRenderDevice::Init(std::string& error) {
+    auto build = [&](const ShaderPair& pair, std::unique_ptr<GlProgram>& out, const char* name) {
+        out = GlProgram::Build(pair.vertex, pair.fragment, error);
+        if (!out) error = std::string(name) + " " + error;
+        return out != nullptr;
+    };
+    for (int unlit = 0; unlit < 2; ++unlit) {
+        for (int shadows = 0; shadows < 2; ++shadows) {
+            if (!build(MeshShader(dialect_, unlit, shadows), meshPrograms_[unlit][shadows], "mesh"))
+                return false;
+        }
+    }
+    if (!build(ShadowDepthShader(dialect_), shadowProgram_, "shadow") ||
+        !build(WorldQuadShader(dialect_), worldQuadProgram_, "world quad") ||
+        !build(SkyShader(dialect_), skyProgram_, "sky") ||
+        !build(OverlayShader(dialect_), overlayProgram_, "overlay")) {
+        return false;
+    }
+
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGenBuffers(1, &instanceBuffer_);
+
+    glGenVertexArrays(1, &worldQuadVao_);
+    glGenBuffers(1, &worldQuadBuffer_);
+    glBindVertexArray(worldQuadVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, worldQuadBuffer_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(WorldVertex),
+                          Offset(offsetof(WorldVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(WorldVertex),
+                          Offset(offsetof(WorldVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(WorldVertex),
+                          Offset(offsetof(WorldVertex, color)));
+
+    glGenVertexArrays(1, &overlayVao_);
+    glGenBuffers(1, &overlayBuffer_);
+    glBindVertexArray(overlayVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, overlayBuffer_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex),
+                          Offset(offsetof(OverlayVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex),
+                          Offset(offsetof(OverlayVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(OverlayVertex),
+                          Offset(offsetof(OverlayVertex, color)));
+
+    glGenVertexArrays(1, &emptyVao_);
+    glBindVertexArray(0);
+
+    const uint8_t white[4] = {255, 255, 255, 255};
+    whiteTexture_ = MakeTexture(1, 1, white, {.repeat = true, .mipmaps = false});
+    const Image dot = SoftDotImage();
+    softDotTexture_ = MakeTexture(dot.Width(), dot.Height(), dot.Pixels().data(), {});
+
+    glGenTextures(1, &shadowMap_);
+    glBindTexture(GL_TEXTURE_2D, shadowMap_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, options_.shadowMapSize,
+                 options_.shadowMapSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFramebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        // Shadows are an extra; the rest draws without them.
+        glDeleteFramebuffers(1, &shadowFramebuffer_);
+        shadowFramebuffer_ = 0;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return true;
+}
+
+GlRenderDevice::~GlRenderDevice() {
+    for (auto& [id, mesh] : meshes_) {
+        glDeleteVertexArrays(1, &mesh.vao);
+        glDeleteBuffers(1, &mesh.vertexBuffer);
+        glDeleteBuffers(1, &mesh.indexBuffer);
+    }
+    for (auto& [id, texture] : textures_) glDeleteTextures(1, &texture.id);
+    const GLuint buffers[] = {instanceBuffer_, worldQuadBuffer_, overlayBuffer_};
+    glDeleteBuffers(3, buffers);
+    const GLuint arrays[] = {worldQuadVao_, overlayVao_, emptyVao_};
+    glDeleteVertexArrays(3, arrays);
+    const GLuint textures[] = {whiteTexture_, softDotTexture_, shadowMap_, sceneColor_,
+                               atlasTexture_};
+    glDeleteTextures(5, textures);
+    const GLuint renderbuffers[] = {sceneDepth_, msaaColor_, msaaDepth_};
+    glDeleteRenderbuffers(3, renderbuffers);
+    const GLuint framebuffers[] = {shadowFramebuffer_, sceneFramebuffer_, msaaFramebuffer_};
+    glDeleteFramebuffers(3, framebuffers);
+}
+
+MeshHandle GlRenderDevice::CreateMesh(const MeshData& data) {
+    const size_t count = data.positions.size();
+    if (count == 0 || data.indices.empty()) return {};
+    if (std::any_of(data.indices.begin(), data.indices.end(),
+                    [&](uint32_t i) { return i >= count; }))
+        return {};
+    std::vector<MeshVertex> vertices(count);
+    for (size_t i = 0; i < count; ++i) {
+        vertices[i] = {data.positions[i],
+                       i < data.normals.size() ? data.normals[i] : glm::vec3(0, 1, 0),
+                       i < data.uvs.size() ? data.uvs[i] : glm::vec2(0),
+                       i < data.colors.size() ? PackColor(data.colors[i]) : 0xffffffffu};
+    }
+    GpuMesh mesh;
+    mesh.indexCount = GLsizei(data.indices.size());
+    glGenVertexArrays(1, &mesh.vao);
+    glGenBuffers(1, &mesh.vertexBuffer);
+    glGenBuffers(1, &mesh.indexBuffer);
+    glBindVertexArray(mesh.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(MeshVertex)), vertices.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          Offset(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          Offset(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          Offset(offsetof(MeshVertex, uv)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(MeshVertex),
+                          Offset(offsetof(MeshVertex, color)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(uint32_t)),
+                 data.indices.data(), GL_STATIC_DRAW);
+    for (GLuint a = kInstanceAttribute; a < kInstanceAttribute + 5; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
+    glBindVertexArray(0);
+    const MeshHandle handle{nextId_++};
+    meshes_[handle.id] = mesh;
+    return handle;
+}
+
+void GlRenderDevice::DestroyMesh(MeshHandle handle) {
+    const auto found = meshes_.find(handle.id);
+    if (found == meshes_.end()) return;
+    glDeleteVertexArrays(1, &found->second.vao);
+    glDeleteBuffers(1, &found->second.vertexBuffer);
+    glDeleteBuffers(1, &found->second.indexBuffer);
+    meshes_.erase(found);
+}
+
+TextureHandle GlRenderDevice::CreateTexture(const Image& image, const TextureOptions& options) {
+    if (image.Empty()) return {};
+    const std::vector<uint8_t> pixels = BottomRowFirst(image);
+    const TextureHandle handle{nextId_++};
+    textures_[handle.id] = {MakeTexture(image.Width(), image.Height(), pixels.data(), options),
+                            {image.Width(), image.Height()}};
+    return handle;
+}
+
+void GlRenderDevice::DestroyTexture(TextureHandle handle) {
+    const auto found = textures_.find(handle.id);
+    if (found == textures_.end()) return;
+    glDeleteTextures(1, &found->second.id);
+    textures_.erase(found);
+}
+
+glm::ivec2 GlRenderDevice::TextureSize(TextureHandle handle) const {
+    const auto found = textures_.find(handle.id);
+    return found != textures_.end() ? found->second.size : glm::ivec2(0);
+}
+
+GLuint GlRenderDevice::TextureId(TextureHandle handle, GLuint fallback) const {
+    const auto found = textures_.find(handle.id);
+    return found != textures_.end() ? found->second.id : fallback;
+}
+
+void GlRenderDevice::SetFontAtlas(std::shared_ptr<FontAtlas> atlas) {
+    atlas_ = std::move(atlas);
+    if (!atlas_) return;
+    if (!atlasTexture_) glGenTextures(1, &atlasTexture_);
+    glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontAtlas::kAtlasSize, FontAtlas::kAtlasSize, 0, GL_RED,
+                 GL_UNSIGNED_BYTE, atlas_->AtlasPixels());
+    (void)atlas_->TakeDirtyRows();
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // Coverage as alpha over white, so text and textured quads share one shader.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+}
+
+void GlRenderDevice::CountDraw(int64_t triangles) {
+    ++stats_.drawCalls;
+    stats_.triangles += triangles;
+}
+
+void GlRenderDevice::Render(const FrameDesc& frame) {
+    stats_ = {};
+    frameSize_ = frame.screenSize;
+    if (frameSize_.x <= 0 || frameSize_.y <= 0) return;
+
+    RenderShadowMap(frame);
+    const bool post = PostEffectsActive(frame);
+    const bool multisample = options_.msaaSamples > 1;
+    // Samples resolve into the scene texture, whose format matches as
+    // resolving demands (the window's may lack alpha); the post pass or a
+    // plain copy then takes the picture to the screen.
+    const bool offscreenScene = post || multisample;
+    if (offscreenScene) EnsureSceneTarget(frameSize_);
+    if (multisample) EnsureMultisampleTarget(frameSize_);
+    glBindFramebuffer(GL_FRAMEBUFFER, multisample      ? msaaFramebuffer_
+                                      : offscreenScene ? sceneFramebuffer_
+                                                       : 0);
+    glViewport(0, 0, frameSize_.x, frameSize_.y);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    std::vector<size_t> order(frame.cameras.size());
+    std::iota(order.begin(), order.end(), size_t(0));
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        return frame.cameras[a].depth < frame.cameras[b].depth;
+    });
+    for (size_t index : order) RenderCamera(frame, frame.cameras[index]);
+
+    if (multisample) Blit(msaaFramebuffer_, sceneFramebuffer_);
+    if (post) {
+        ApplyPostEffects(frame);
+    } else if (offscreenScene) {
+        Blit(sceneFramebuffer_, 0);
+    }
+    DrawOverlay(frame);
+    glBindVertexArray(0);
+}
+
+void GlRenderDevice::Blit(GLuint from, GLuint to) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+    glBlitFramebuffer(0, 0, frameSize_.x, frameSize_.y, 0, 0, frameSize_.x, frameSize_.y,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, to);
+}
+
+void GlRenderDevice::BindInstances(const GpuMesh& mesh, uint32_t firstInstance) {
+    glBindVertexArray(mesh.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    const size_t base = size_t(firstInstance) * sizeof(Instance);
+    for (GLuint column = 0; column < 4; ++column) {
+        glVertexAttribPointer(
+            kInstanceAttribute + column, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+            Offset(base + offsetof(Instance, model) + column * sizeof(glm::vec4)));
+    }
+    glVertexAttribPointer(kInstanceAttribute + 4, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          Offset(base + offsetof(Instance, tint)));
+}
+
+void GlRenderDevice::RenderShadowMap(const FrameDesc& frame) {
+    shadowsActive_ = false;
+    if (!frame.light.shadows || !shadowFramebuffer_) return;
+
+    std::vector<size_t> casters;
+    for (size_t i = 0; i < frame.items.size(); ++i) {
+        const DrawItem& item = frame.items[i];
+        if (item.castsShadow && !item.material.alphaBlended && meshes_.count(item.mesh.id))
+            casters.push_back(i);
+    }
+    if (casters.empty()) return;
+    std::sort(casters.begin(), casters.end(),
+              [&](size_t a, size_t b) { return frame.items[a].mesh.id < frame.items[b].mesh.id; });
+
+    const float extent = std::max(frame.light.shadowExtent, 0.01f);
+    const glm::vec3 direction = LightDirection(frame.light);
+    const glm::vec3 up = std::abs(direction.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    const glm::vec3 center = frame.light.shadowCenter;
+    glm::mat4 lightView = glm::lookAtLH(center - direction * (2 * extent), center, up);
+    // Move in whole texels so shadow edges do not crawl as the centre moves.
+    const float texel = 2 * extent / options_.shadowMapSize;
+    const glm::vec4 c = lightView * glm::vec4(center, 1);
+    const glm::vec2 snap = glm::round(glm::vec2(c) / texel) * texel - glm::vec2(c);
+    lightView = glm::translate(glm::mat4(1.0f), glm::vec3(snap, 0)) * lightView;
+    const glm::mat4 lightProjection =
+        glm::orthoLH_NO(-extent, extent, -extent, extent, 0.0f, 4 * extent);
+    const glm::mat4 lightViewProjection = lightProjection * lightView;
+    const glm::mat4 toTexture = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) *
+                                glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
+    shadowMatrix_ = toTexture * lightViewProjection;
+
+    instances_.clear();
+    for (size_t i : casters) instances_.push_back({frame.items[i].model, glm::vec4(1)});
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances_.size() * sizeof(Instance)),
+                 instances_.data(), GL_STREAM_DRAW);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+    glViewport(0, 0, options_.shadowMapSize, options_.shadowMapSize);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    // Back faces into the map and a small offset: lit faces stay free of acne.
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    glCullFace(GL_FRONT);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.0f, 2.0f);
+    shadowProgram_->Use();
+    shadowProgram_->Set("uViewProjection", lightViewProjection);
+    for (size_t begin = 0; begin < casters.size();) {
+        const uint32_t meshId = frame.items[casters[begin]].mesh.id;
+        size_t end = begin;
+        while (end < casters.size() && frame.items[casters[end]].mesh.id == meshId) ++end;
+        const GpuMesh& mesh = meshes_.at(meshId);
+        BindInstances(mesh, uint32_t(begin));
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                                GLsizei(end - begin));
+        CountDraw(int64_t(mesh.indexCount / 3) * int64_t(end - begin));
+        begin = end;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glCullFace(GL_BACK);
+    shadowsActive_ = true;
+}
+
+void GlRenderDevice::CollectCamera(const FrameDesc& frame, const CameraDesc& camera,
+                                   const CameraBasis& basis) {
+    instances_.clear();
+    worldVertices_.clear();
+    opaqueRuns_.clear();
+    transparentMeshRuns_.clear();
+    quadRuns_.clear();
+    transparentDraws_.clear();
+    auto depthOf = [&](const glm::vec3& p) { return glm::dot(p - basis.position, basis.forward); };
+
+    struct OpaqueKey {
+        bool unlit;
+        GLuint texture;
+        uint32_t mesh;
+        float depth;
+        size_t item;
+    };
+    enum class Kind { Mesh, Sprite, Line, Particles };
+    struct TransparentKey {
+        float depth;
+        Kind kind;
+        size_t index;
+    };
+    std::vector<OpaqueKey> opaque;
+    std::vector<TransparentKey> transparent;
+    for (size_t i = 0; i < frame.items.size(); ++i) {
+        const DrawItem& item = frame.items[i];
+        if (!InMask(camera.cullingMask, item.layer) || !meshes_.count(item.mesh.id)) continue;
+        const float depth = depthOf(glm::vec3(item.model[3]));
+        if (item.material.alphaBlended) {
+            transparent.push_back({depth, Kind::Mesh, i});
+        } else {
+            opaque.push_back({item.material.unlit, TextureId(item.material.texture, whiteTexture_),
+                              item.mesh.id, depth, i});
+        }
+    }
+    for (size_t i = 0; i < frame.sprites.size(); ++i) {
+        if (InMask(camera.cullingMask, frame.sprites[i].layer))
+            transparent.push_back({depthOf(glm::vec3(frame.sprites[i].model[3])), Kind::Sprite, i});
+    }
+    auto centroid = [](const auto& points, auto position) {
+        glm::vec3 sum(0.0f);
+        for (const auto& p : points) sum += position(p);
+        return points.empty() ? sum : sum / float(points.size());
+    };
+    for (size_t i = 0; i < frame.lines.size(); ++i) {
+        const LineDesc& line = frame.lines[i];
+        if (InMask(camera.cullingMask, line.layer) && line.points.size() >= 2) {
+            const glm::vec3 c = centroid(line.points, [](const glm::vec3& p) { return p; });
+            transparent.push_back({depthOf(c), Kind::Line, i});
+        }
+    }
+    for (size_t i = 0; i < frame.particles.size(); ++i) {
+        const ParticleBatch& batch = frame.particles[i];
+        if (InMask(camera.cullingMask, batch.layer) && !batch.particles.empty()) {
+            const glm::vec3 c =
+                centroid(batch.particles, [](const Particle& p) { return p.position; });
+            transparent.push_back({depthOf(c), Kind::Particles, i});
+        }
+    }
+
+    // Opaque: grouped for instancing, near to far inside a group so early depth rejects more.
+    std::sort(opaque.begin(), opaque.end(), [](const OpaqueKey& a, const OpaqueKey& b) {
+        if (a.unlit != b.unlit) return a.unlit < b.unlit;
+        if (a.texture != b.texture) return a.texture < b.texture;
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        return a.depth < b.depth;
+    });
+    for (const OpaqueKey& key : opaque) {
+        const DrawItem& item = frame.items[key.item];
+        const GpuMesh* mesh = &meshes_.at(key.mesh);
+        if (opaqueRuns_.empty() || opaqueRuns_.back().mesh != mesh ||
+            opaqueRuns_.back().texture != key.texture || opaqueRuns_.back().unlit != key.unlit) {
+            opaqueRuns_.push_back({mesh, key.texture, key.unlit, uint32_t(instances_.size()), 0});
+        }
+        instances_.push_back({item.model, item.material.baseColor});
+        ++opaqueRuns_.back().instanceCount;
+    }
+
+    // Transparent: far to near; neighbours that can share a draw call do.
+    std::stable_sort(
+        transparent.begin(), transparent.end(),
+        [](const TransparentKey& a, const TransparentKey& b) { return a.depth > b.depth; });
+    for (const TransparentKey& key : transparent) {
+        if (key.kind == Kind::Mesh) {
+            const DrawItem& item = frame.items[key.index];
+            const GpuMesh* mesh = &meshes_.at(item.mesh.id);
+            const GLuint texture = TextureId(item.material.texture, whiteTexture_);
+            const bool extend = !transparentDraws_.empty() && transparentDraws_.back().isMesh &&
+                                transparentMeshRuns_.back().mesh == mesh &&
+                                transparentMeshRuns_.back().texture == texture &&
+                                transparentMeshRuns_.back().unlit == item.material.unlit;
+            if (!extend) {
+                transparentDraws_.push_back({true, transparentMeshRuns_.size()});
+                transparentMeshRuns_.push_back(
+                    {mesh, texture, item.material.unlit, uint32_t(instances_.size()), 0});
+            }
+            instances_.push_back({item.model, item.material.baseColor});
+            ++transparentMeshRuns_.back().instanceCount;
+            continue;
+        }
+        const size_t first = worldVertices_.size();
+        GLuint texture = whiteTexture_;
+        bool additive = false;
+        if (key.kind == Kind::Sprite) {
+            texture = TextureId(frame.sprites[key.index].texture, whiteTexture_);
+            AppendSprite(worldVertices_, frame.sprites[key.index]);
+        } else if (key.kind == Kind::Line) {
+            AppendLine(worldVertices_, frame.lines[key.index], basis);
+        } else {
+            const ParticleBatch& batch = frame.particles[key.index];
+            texture = TextureId(batch.texture, softDotTexture_);
+            additive = batch.blend == ParticleBlend::Additive;
+            AppendParticles(worldVertices_, batch, basis);
+        }
+        const auto count = uint32_t(worldVertices_.size() - first);
+        if (count == 0) continue;
+        const bool extend = !transparentDraws_.empty() && !transparentDraws_.back().isMesh &&
+                            quadRuns_.back().texture == texture &&
+                            quadRuns_.back().additive == additive;
+        if (extend) {
+            quadRuns_.back().vertexCount += count;
+        } else {
+            transparentDraws_.push_back({false, quadRuns_.size()});
+            quadRuns_.push_back({texture, additive, uint32_t(first), count});
+        }
+    }
+}
+
+void GlRenderDevice::SetSceneUniforms(GlProgram& program, const FrameDesc& frame,
+                                      const CameraDesc& camera, const CameraBasis& basis) {
+    const Environment& env = frame.environment;
+    program.Use();
+    program.Set("uViewProjection", camera.projection * camera.view);
+    program.Set("uCameraPosition", basis.position);
+    program.Set("uFogColor", env.fogColor);
+    const bool fog = env.fogEnd > env.fogStart;
+    program.Set("uFogRange",
+                glm::vec2(env.fogStart, fog ? 1.0f / (env.fogEnd - env.fogStart) : 0.0f));
+    program.Set("uLightDirection", LightDirection(frame.light));
+    program.Set("uLightColor", Squared(frame.light.color) * frame.light.intensity);
+    program.Set("uAmbientSky", Squared(env.ambientSky));
+    program.Set("uAmbientGround", Squared(env.ambientGround));
+    program.Set("uTexture", 0);
+    if (shadowsActive_) {
+        program.Set("uShadowMatrix", shadowMatrix_);
+        program.Set("uShadowMap", 1);
+    }
+}
+
+void GlRenderDevice::RenderCamera(const FrameDesc& frame, const CameraDesc& camera) {
+    const glm::vec4 rect = glm::round(ViewportPixels(camera.viewport, frameSize_));
+    if (rect.z <= 0 || rect.w <= 0) return;
+    glViewport(GLint(rect.x), GLint(rect.y), GLsizei(rect.z), GLsizei(rect.w));
+    glScissor(GLint(rect.x), GLint(rect.y), GLsizei(rect.z), GLsizei(rect.w));
+    glEnable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    if (camera.clear == ClearFlags::ColorAndDepth) {
+        glClearColor(camera.backgroundColor.r, camera.backgroundColor.g, camera.backgroundColor.b,
+                     1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else if (camera.clear != ClearFlags::Nothing) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+
+    const CameraBasis basis = CameraBasisFromView(camera.view);
+    CollectCamera(frame, camera, basis);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances_.size() * sizeof(Instance)),
+                 instances_.data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, worldQuadBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(worldVertices_.size() * sizeof(WorldVertex)),
+                 worldVertices_.data(), GL_STREAM_DRAW);
+
+    // The frame's alpha stays opaque whatever the materials write.
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    glDisable(GL_BLEND);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowMap_);
+    glActiveTexture(GL_TEXTURE0);
+
+    GlProgram* current = nullptr;
+    auto useMeshProgram = [&](bool unlit) {
+        GlProgram* program = meshPrograms_[unlit][shadowsActive_].get();
+        if (program != current) {
+            SetSceneUniforms(*program, frame, camera, basis);
+            current = program;
+        }
+    };
+    for (const MeshRun& run : opaqueRuns_) {
+        useMeshProgram(run.unlit);
+        DrawMeshRun(run);
+    }
+
+    if (camera.clear == ClearFlags::Sky) {
+        DrawSky(frame, camera, basis);
+        current = nullptr;
+    }
+
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    for (const TransparentDraw& draw : transparentDraws_) {
+        if (draw.isMesh) {
+            glEnable(GL_CULL_FACE);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            const MeshRun& run = transparentMeshRuns_[draw.run];
+            useMeshProgram(run.unlit);
+            DrawMeshRun(run);
+            continue;
+        }
+        if (current != worldQuadProgram_.get()) {
+            SetSceneUniforms(*worldQuadProgram_, frame, camera, basis);
+            current = worldQuadProgram_.get();
+        }
+        DrawQuadRun(quadRuns_[draw.run]);
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void GlRenderDevice::DrawMeshRun(const MeshRun& run) {
+    glBindTexture(GL_TEXTURE_2D, run.texture);
+    BindInstances(*run.mesh, run.firstInstance);
+    glDrawElementsInstanced(GL_TRIANGLES, run.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
+                            GLsizei(run.instanceCount));
+    CountDraw(int64_t(run.mesh->indexCount / 3) * run.instanceCount);
+}
+
+void GlRenderDevice::DrawQuadRun(const QuadRun& run) {
+    glDisable(GL_CULL_FACE);  // sprites and ribbons show from both sides
+    if (run.additive) {
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    } else {
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    }
+    glBindVertexArray(worldQuadVao_);
+    glBindTexture(GL_TEXTURE_2D, run.texture);
+    glDrawArrays(GL_TRIANGLES, GLint(run.firstVertex), GLsizei(run.vertexCount));
+    CountDraw(run.vertexCount / 3);
+}
+
+void GlRenderDevice::DrawSky(const FrameDesc& frame, const CameraDesc& camera,
+                             const CameraBasis& basis) {
+    const Environment& env = frame.environment;
+    skyProgram_->Use();
+    skyProgram_->Set("uInverseViewProjection", glm::inverse(camera.projection * camera.view));
+    skyProgram_->Set("uCameraPosition", basis.position);
+    skyProgram_->Set("uSkyZenith", env.skyZenith);
+    skyProgram_->Set("uSkyHorizon", env.skyHorizon);
+    skyProgram_->Set("uSkyGround", env.skyGround);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);  // drawn after the opaque meshes, only where nothing is
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    CountDraw(1);
+}
+
+bool GlRenderDevice::PostEffectsActive(const FrameDesc& frame) const {
+    return std::any_of(frame.postEffects.begin(), frame.postEffects.end(), [](const PostEffect& e) {
+        return std::visit([](const auto& effect) { return effect.enabled; }, e);
+    });
+}
+
+GlProgram* GlRenderDevice::PostProgram(bool radialBlur,
+                                       const std::vector<ColorEffectKind>& colorEffects) {
+    std::string key = radialBlur ? "B" : "-";
+    for (ColorEffectKind kind : colorEffects) key += kind == ColorEffectKind::Vignette ? 'V' : 'G';
+    auto found = postPrograms_.find(key);
+    if (found == postPrograms_.end()) {
+        const ShaderPair pair = PostShader(dialect_, radialBlur, colorEffects);
+        std::string error;  // a failure falls back to the plain frame, see ApplyPostEffects
+        found =
+            postPrograms_.emplace(key, GlProgram::Build(pair.vertex, pair.fragment, error)).first;
+    }
+    return found->second.get();
+}
+
+void GlRenderDevice::ApplyPostEffects(const FrameDesc& frame) {
+    const RadialBlurEffect* blur = nullptr;
+    std::vector<ColorEffectKind> kinds;
+    for (const PostEffect& effect : frame.postEffects) {
+        if (const auto* b = std::get_if<RadialBlurEffect>(&effect); b && b->enabled && !blur)
+            blur = b;
+        if (const auto* v = std::get_if<VignetteEffect>(&effect); v && v->enabled)
+            kinds.push_back(ColorEffectKind::Vignette);
+        if (const auto* g = std::get_if<ColorGradeEffect>(&effect); g && g->enabled)
+            kinds.push_back(ColorEffectKind::ColorGrade);
+    }
+    GlProgram* program = PostProgram(blur != nullptr, kinds);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, frameSize_.x, frameSize_.y);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    if (!program) {
+        Blit(sceneFramebuffer_, 0);  // our shader failed on this driver: show the frame as it is
+        return;
+    }
+    program->Use();
+    program->Set("uScene", 0);
+    if (blur) {
+        program->Set("uBlurCenter", blur->center);
+        program->Set("uBlurStrength", blur->strength);
+    }
+    size_t index = 0;
+    for (const PostEffect& effect : frame.postEffects) {
+        const std::string n = std::to_string(index);
+        if (const auto* v = std::get_if<VignetteEffect>(&effect); v && v->enabled) {
+            program->Set(("uVignette" + n + "Color").c_str(), v->color);
+            program->Set(("uVignette" + n + "Center").c_str(), v->center);
+            program->Set(("uVignette" + n + "Intensity").c_str(), v->intensity);
+            program->Set(("uVignette" + n + "Smoothness").c_str(), v->smoothness);
+            ++index;
+        } else if (const auto* g = std::get_if<ColorGradeEffect>(&effect); g && g->enabled) {
+            program->Set(("uGrade" + n + "Saturation").c_str(), g->saturation);
+            program->Set(("uGrade" + n + "Contrast").c_str(), g->contrast);
+            program->Set(("uGrade" + n + "Brightness").c_str(), g->brightness);
+            program->Set(("uGrade" + n + "Tint").c_str(), g->tint);
+            ++index;
+        }
+    }
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, sceneColor_);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    CountDraw(1);
+}
+
+void GlRenderDevice::EnsureSceneTarget(const glm::ivec2& size) {
+    if (sceneFramebuffer_ && sceneSize_ == size) return;
+    if (!sceneFramebuffer_) {
+        glGenFramebuffers(1, &sceneFramebuffer_);
+        glGenTextures(1, &sceneColor_);
+        glGenRenderbuffers(1, &sceneDepth_);
+    }
+    sceneSize_ = size;
+    glBindTexture(GL_TEXTURE_2D, sceneColor_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor_, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+}
+
+void GlRenderDevice::EnsureMultisampleTarget(const glm::ivec2& size) {
+    if (msaaFramebuffer_ && msaaSize_ == size) return;
+    if (!msaaFramebuffer_) {
+        glGenFramebuffers(1, &msaaFramebuffer_);
+        glGenRenderbuffers(1, &msaaColor_);
+        glGenRenderbuffers(1, &msaaDepth_);
+    }
+    msaaSize_ = size;
+    glBindRenderbuffer(GL_RENDERBUFFER, msaaColor_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, options_.msaaSamples, GL_RGBA8, size.x,
+                                     size.y);
+    glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, options_.msaaSamples, GL_DEPTH_COMPONENT24,
+                                     size.x, size.y);
+    glBindFramebuffer(GL_FRAMEBUFFER, msaaFramebuffer_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaaDepth_);
+}
+
+void GlRenderDevice::DrawOverlay(const FrameDesc& frame) {
+    if (frame.overlay.empty()) return;
+    overlay_.Build(frame.overlay, atlas_.get());
+    if (overlay_.Vertices().empty()) return;
+    if (atlas_) {
+        if (const auto rows = atlas_->TakeDirtyRows()) {
+            glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, rows->begin, FontAtlas::kAtlasSize,
+                            rows->end - rows->begin, GL_RED, GL_UNSIGNED_BYTE,
+                            atlas_->AtlasPixels() + size_t(rows->begin) * FontAtlas::kAtlasSize);
+        }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, frameSize_.x, frameSize_.y);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    overlayProgram_->Use();
+    overlayProgram_->Set("uScreenSize", glm::vec2(frameSize_));
+    overlayProgram_->Set("uTexture", 0);
+    glBindVertexArray(overlayVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, overlayBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(overlay_.Vertices().size() * sizeof(OverlayVertex)),
+                 overlay_.Vertices().data(), GL_STREAM_DRAW);
+    glActiveTexture(GL_TEXTURE0);
+    const GLuint atlasOrWhite = atlas_ ? atlasTexture_ : whiteTexture_;
+    for (const OverlayBatch& batch : overlay_.Batches()) {
+        if (batch.clipped) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(batch.clipRect.x, batch.clipRect.y, std::max(batch.clipRect.z, 0),
+                      std::max(batch.clipRect.w, 0));
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        glBindTexture(GL_TEXTURE_2D,
+                      batch.texture ? TextureId(batch.texture, whiteTexture_) : atlasOrWhite);
+        glDrawArrays(GL_TRIANGLES, GLint(batch.firstVertex), GLsizei(batch.vertexCount));
+        CountDraw(batch.vertexCount / 3);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+}
+
+Image GlRenderDevice::ReadPixels() {
+    if (frameSize_.x <= 0 || frameSize_.y <= 0) return {};
+    Image image(frameSize_.x, frameSize_.y);
+    std::vector<uint8_t> rows(image.Pixels().size());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadPixels(0, 0, frameSize_.x, frameSize_.y, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    const size_t row = size_t(frameSize_.x) * 4;
+    for (int y = 0; y < frameSize_.y; ++y) {
+        std::memcpy(image.Pixel(0, y), &rows[size_t(frameSize_.y - 1 - y) * row], row);
+    }
+    return image;
+}
+
+}  // namespace render

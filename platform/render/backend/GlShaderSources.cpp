@@ -1,0 +1,285 @@
+#include "platform/render/backend/GlShaderSources.h"
+
+namespace render {
+
+namespace {
+
+std::string Header(GlDialect dialect, const std::string& defines) {
+    const char* version = dialect == GlDialect::Es300 ? "#version 300 es\n"
+                                                        "precision highp float;\n"
+                                                        "precision highp int;\n"
+                                                        "precision highp sampler2DShadow;\n"
+                                                      : "#version 330 core\n";
+    return version + defines;
+}
+
+ShaderPair Pair(GlDialect dialect, const std::string& defines, const char* vertex,
+                const std::string& fragment) {
+    return {Header(dialect, defines) + vertex, Header(dialect, defines) + fragment};
+}
+
+// Colours are given in sRGB; lighting and fog mix in (approximately) linear
+// light, squaring on the way in and taking the root on the way out.
+constexpr const char* kFog = R"(
+uniform vec3 uCameraPosition;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;  // start, 1 / (end - start); 0 when off
+vec3 ApplyFog(vec3 linearColor, vec3 worldPosition) {
+    float fog = clamp((distance(worldPosition, uCameraPosition) - uFogRange.x) * uFogRange.y, 0.0, 1.0);
+    return mix(linearColor, uFogColor * uFogColor, fog);
+}
+)";
+
+constexpr const char* kMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 aModel0;
+layout(location = 5) in vec4 aModel1;
+layout(location = 6) in vec4 aModel2;
+layout(location = 7) in vec4 aModel3;
+layout(location = 8) in vec4 aTint;
+uniform mat4 uViewProjection;
+out vec3 vWorldPosition;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+#ifdef SHADOWS
+uniform mat4 uShadowMatrix;
+out vec3 vShadowCoord;
+#endif
+void main() {
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    mat3 m = mat3(model);
+    // The cofactor matrix is the inverse transpose up to scale: normals stay
+    // right under non-uniform scale.
+    vNormal = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1])) * aNormal;
+    vWorldPosition = world.xyz;
+    vUv = aUv;
+    vColor = aColor * aTint;
+#ifdef SHADOWS
+    vShadowCoord = (uShadowMatrix * world).xyz;
+#endif
+    gl_Position = uViewProjection * world;
+}
+)";
+
+constexpr const char* kMeshFragment = R"(
+in vec3 vWorldPosition;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+#ifdef SHADOWS
+in vec3 vShadowCoord;
+uniform sampler2DShadow uShadowMap;
+float ShadowFactor() {
+    vec3 c = vShadowCoord;
+    if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
+    // One bilinear comparison: a 2x2 filtered edge; more taps cost too much fill on software GL.
+    return texture(uShadowMap, c);
+}
+#endif
+out vec4 oColor;
+void main() {
+    vec4 albedo = vColor * texture(uTexture, vUv);
+    vec3 color = albedo.rgb * albedo.rgb;
+#ifndef UNLIT
+    vec3 n = normalize(vNormal);
+    float ndl = dot(n, -uLightDirection);
+    // Lambert for the direct part (shadowed), a squared half-Lambert wrap so
+    // the dark side keeps its shape.
+    float direct = max(ndl, 0.0);
+#ifdef SHADOWS
+    direct *= ShadowFactor();
+#endif
+    float wrap = clamp(ndl * 0.5 + 0.5, 0.0, 1.0);
+    float diffuse = 0.75 * direct + 0.25 * wrap * wrap;
+    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    color *= ambient + uLightColor * diffuse;
+#endif
+    oColor = vec4(sqrt(ApplyFog(color, vWorldPosition)), albedo.a);
+}
+)";
+
+constexpr const char* kShadowVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 4) in vec4 aModel0;
+layout(location = 5) in vec4 aModel1;
+layout(location = 6) in vec4 aModel2;
+layout(location = 7) in vec4 aModel3;
+uniform mat4 uViewProjection;
+void main() {
+    gl_Position = uViewProjection * mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
+}
+)";
+
+constexpr const char* kShadowFragment = R"(
+out vec4 oColor;
+void main() { oColor = vec4(1.0); }
+)";
+
+constexpr const char* kWorldQuadVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec3 vWorldPosition;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vWorldPosition = aPosition;
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+constexpr const char* kWorldQuadFragment = R"(
+in vec3 vWorldPosition;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 oColor;
+void main() {
+    vec4 c = vColor * texture(uTexture, vUv);
+    oColor = vec4(sqrt(ApplyFog(c.rgb * c.rgb, vWorldPosition)), c.a);
+}
+)";
+
+// A triangle covering the screen, from the vertex id alone.
+constexpr const char* kFullScreenVertex = R"(
+out vec2 vUv;
+out vec4 vFarPoint;
+uniform mat4 uInverseViewProjection;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vUv = p * 0.5 + 0.5;
+    vFarPoint = uInverseViewProjection * vec4(p, 1.0, 1.0);
+    gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: the sky fills only what is left
+}
+)";
+
+constexpr const char* kSkyFragment = R"(
+in vec2 vUv;
+in vec4 vFarPoint;
+uniform vec3 uCameraPosition;
+uniform vec3 uSkyZenith;
+uniform vec3 uSkyHorizon;
+uniform vec3 uSkyGround;
+out vec4 oColor;
+void main() {
+    float h = normalize(vFarPoint.xyz / vFarPoint.w - uCameraPosition).y;
+    vec3 c = h >= 0.0 ? mix(uSkyHorizon, uSkyZenith, sqrt(h))
+                      : mix(uSkyHorizon, uSkyGround, sqrt(min(-h * 4.0, 1.0)));
+    oColor = vec4(c, 1.0);
+}
+)";
+
+constexpr const char* kOverlayVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreenSize;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPosition / uScreenSize * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kOverlayFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 oColor;
+void main() { oColor = vColor * texture(uTexture, vUv); }
+)";
+
+constexpr const char* kPostFunctions = R"(
+in vec2 vUv;
+uniform sampler2D uScene;
+out vec4 oColor;
+vec3 Vignette(vec3 c, vec3 color, vec2 center, float intensity, float smoothness) {
+    float r = length(vUv - center) * 1.41421356;  // 1 at the corners
+    float amount = intensity * smoothstep(1.0 - smoothness, 1.0 + 0.25 * smoothness, r);
+    return mix(c, color, amount);
+}
+vec3 Grade(vec3 c, float saturation, float contrast, float brightness, vec3 tint) {
+    c *= brightness * tint;
+    float luma = dot(c, vec3(0.2126, 0.7152, 0.0722));
+    c = mix(vec3(luma), c, saturation);
+    return clamp((c - 0.5) * contrast + 0.5, 0.0, 1.0);
+}
+#ifdef RADIAL_BLUR
+uniform vec2 uBlurCenter;
+uniform float uBlurStrength;
+vec3 SampleScene() {
+    vec2 step = (uBlurCenter - vUv) * (uBlurStrength / 7.0);
+    vec3 sum = vec3(0.0);
+    for (int i = 0; i < 8; ++i) sum += texture(uScene, vUv + step * float(i)).rgb;
+    return sum * 0.125;
+}
+#else
+vec3 SampleScene() { return texture(uScene, vUv).rgb; }
+#endif
+)";
+
+}  // namespace
+
+ShaderPair MeshShader(GlDialect dialect, bool unlit, bool shadows) {
+    std::string defines;
+    if (unlit) defines += "#define UNLIT\n";
+    if (shadows) defines += "#define SHADOWS\n";
+    return Pair(dialect, defines, kMeshVertex, std::string(kFog) + kMeshFragment);
+}
+
+ShaderPair ShadowDepthShader(GlDialect dialect) {
+    return Pair(dialect, "", kShadowVertex, kShadowFragment);
+}
+
+ShaderPair WorldQuadShader(GlDialect dialect) {
+    return Pair(dialect, "", kWorldQuadVertex, std::string(kFog) + kWorldQuadFragment);
+}
+
+ShaderPair SkyShader(GlDialect dialect) {
+    return Pair(dialect, "", kFullScreenVertex, kSkyFragment);
+}
+
+ShaderPair OverlayShader(GlDialect dialect) {
+    return Pair(dialect, "", kOverlayVertex, kOverlayFragment);
+}
+
+ShaderPair PostShader(GlDialect dialect, bool radialBlur,
+                      const std::vector<ColorEffectKind>& colorEffects) {
+    std::string uniforms, body = "    vec3 c = SampleScene();\n";
+    for (size_t i = 0; i < colorEffects.size(); ++i) {
+        const std::string n = std::to_string(i);
+        if (colorEffects[i] == ColorEffectKind::Vignette) {
+            const std::string p = "uVignette" + n;
+            uniforms += "uniform vec3 " + p + "Color;\nuniform vec2 " + p + "Center;\n" +
+                        "uniform float " + p + "Intensity;\nuniform float " + p + "Smoothness;\n";
+            body += "    c = Vignette(c, " + p + "Color, " + p + "Center, " + p + "Intensity, " +
+                    p + "Smoothness);\n";
+        } else {
+            const std::string p = "uGrade" + n;
+            uniforms += "uniform float " + p + "Saturation;\nuniform float " + p + "Contrast;\n" +
+                        "uniform float " + p + "Brightness;\nuniform vec3 " + p + "Tint;\n";
+            body += "    c = Grade(c, " + p + "Saturation, " + p + "Contrast, " + p +
+                    "Brightness, " + p + "Tint);\n";
+        }
+    }
+    const std::string fragment = std::string(kPostFunctions) + uniforms + "void main() {\n" + body +
+                                 "    oColor = vec4(c, 1.0);\n}\n";
+    return Pair(dialect, radialBlur ? "#define RADIAL_BLUR\n" : "", kFullScreenVertex, fragment);
+}
+
+}  // namespace render
