@@ -229,7 +229,7 @@ std::vector<PreferencesStore::Entry> PreferencesStore::All() {
 bool PreferencesStore::SetFromText(std::string_view assignment, std::string& error) {
     size_t eq = assignment.find('=');
     if (eq == std::string_view::npos || eq == 0) {
-        error = "expected KEY=VALUE, got '" + std::string(assignment) + "'";
+        error = Concat("expected KEY=VALUE, got '", assignment, "'");
         return false;
     }
     std::string_view key = assignment.substr(0, eq), text = assignment.substr(eq + 1);
@@ -255,14 +255,14 @@ bool PreferencesStore::SetFromText(std::string_view assignment, std::string& err
     switch (kind) {
         case PersistedKeys::Kind::Int:
             if (!asInt(i)) {
-                error = "'" + std::string(key) + "' takes a whole number";
+                error = Concat("'", key, "' takes a whole number");
                 return false;
             }
             SetInt(key, static_cast<int>(i));
             return true;
         case PersistedKeys::Kind::Float:
             if (!asFloat(f)) {
-                error = "'" + std::string(key) + "' takes a number";
+                error = Concat("'", key, "' takes a number");
                 return false;
             }
             SetFloat(key, static_cast<float>(f));
