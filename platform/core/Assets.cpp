@@ -455,6 +455,13 @@ void* Assets::LoadDataOf(std::string_view path, const ClassInfo& expected) {
 }
 
 void Assets::ClearCache() {
+    // Live components may still point at what was loaded: keep the old copies
+    // alive for the run, so a reload never leaves a dangling template or data asset.
+    static std::vector<std::unique_ptr<Template>> retiredTemplates;
+    static std::vector<std::shared_ptr<void>> retiredData;
+    for (auto& [path, t] : TemplateCache())
+        if (t) retiredTemplates.push_back(std::move(t));
+    for (auto& [path, d] : DataCache()) retiredData.push_back(std::move(d));
     TemplateCache().clear();
     DataCache().clear();
 }

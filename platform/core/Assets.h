@@ -53,7 +53,8 @@ public:
     // Writes an object and its subtree as a template node (designer fields with their current values).
     static Json ToJson(const GameObject& object);
 
-    // Forgets cached templates and data (tests that write assets, tools that rebuild them).
+    // Reads templates and data again on next use (tests that write assets, tools that
+    // rebuild them); what was handed out before stays valid.
     static void ClearCache();
 };
 
