@@ -107,6 +107,11 @@ ClassInfo& MutableClassOf() {
                 built->moments |= kMomentLateUpdate;
             if (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>)
                 built->moments |= kMomentFixedUpdate;
+            using PointerMoment = void (Component::*)(const PointerEventData&);
+            if (!std::is_same_v<decltype(&T::OnPointerDown), PointerMoment> ||
+                !std::is_same_v<decltype(&T::OnPointerUp), PointerMoment> ||
+                !std::is_same_v<decltype(&T::OnPointerExit), PointerMoment>)
+                built->moments |= kMomentPointer;
         } else if constexpr (std::is_default_constructible_v<T>) {
             built->createData = [] { return std::static_pointer_cast<void>(std::make_shared<T>()); };
         }

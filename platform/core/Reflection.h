@@ -75,6 +75,7 @@ enum MomentFlag : uint32_t {
     kMomentUpdate = 1,
     kMomentLateUpdate = 2,
     kMomentFixedUpdate = 4,
+    kMomentPointer = 8,  // overrides a pointer moment: the user interface routes presses to it
 };
 
 struct ClassInfo {

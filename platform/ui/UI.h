@@ -1,0 +1,18 @@
+#pragma once
+// The user-interface toolkit: what game components include.
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/RectTransformUtility.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/SpriteRef.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/TextAnchor.h"
+#include "platform/ui/UIDrawList.h"
+#include "platform/ui/UIEvent.h"
+#include "platform/ui/UISystem.h"
