@@ -147,10 +147,10 @@ private:
         if (const Json* v = field("rotation")) FieldCodec<Quaternion>::Read(t.localRotation_, *v, ctx_);
         if (const Json* v = field("scale")) FieldCodec<Vector3>::Read(t.localScale_, *v, ctx_);
         if (const Json* v = field("id")) {
-            if (v->is_string()) {
-                ids_[v->get<std::string>()] = &object;
-            } else {
+            if (!v->is_string()) {
                 ctx_.Error("expected an id string");
+            } else if (!ids_.emplace(v->get<std::string>(), &object).second) {
+                ctx_.Error("duplicate id '" + v->get<std::string>() + "' in this file");
             }
         }
         ctx_.field.clear();

@@ -109,7 +109,8 @@ TEST(AssetFiles, ErrorsNameTheFileTheObjectAndTheField) {
           {"name": "Child", "components": [
              {"type": "Linker", "count": "three", "target": "Root/Nowhere", "colour": 1},
              {"type": "NoSuchComponent"}]},
-          {"name": "Spawner", "template": "Missing/Thing"}
+          {"name": "Spawner", "template": "Missing/Thing"},
+          {"name": "First", "id": "twin"}, {"name": "Second", "id": "twin"}
         ]}]})");
     ASSERT_TRUE(game.Start());
     Log::StartCapture();
@@ -122,6 +123,7 @@ TEST(AssetFiles, ErrorsNameTheFileTheObjectAndTheField) {
     EXPECT_TRUE(has("Bad.json: object 'Root/Child': field 'colour': unknown field of Linker")) << log;
     EXPECT_TRUE(has("field 'type': unknown component 'NoSuchComponent'")) << log;
     EXPECT_TRUE(has("object 'Root/Spawner': field 'template': missing template 'Missing/Thing'")) << log;
+    EXPECT_TRUE(has("object 'Root/Second': field 'id': duplicate id 'twin' in this file")) << log;
     // The rest of the scene still loads.
     EXPECT_NE(GameObject::Find("Child"), nullptr);
     EXPECT_EQ(GameObject::Find("Spawner"), nullptr);
