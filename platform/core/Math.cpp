@@ -95,8 +95,10 @@ Vector3 MoveTowards(const Vector3& current, const Vector3& target, float maxDelt
     return current + d / len * maxDelta;
 }
 float Angle(const Quaternion& a, const Quaternion& b) {
-    float d = std::min(std::abs(glm::dot(glm::normalize(a), glm::normalize(b))), 1.0f);
-    return 2.0f * std::acos(d) * kRadToDeg;
+    // atan2 of the relative rotation stays exact near zero, where acos of a dot product does not.
+    Quaternion r = glm::inverse(glm::normalize(a)) * glm::normalize(b);
+    float v = std::sqrt(r.x * r.x + r.y * r.y + r.z * r.z);
+    return 2.0f * std::atan2(v, std::abs(r.w)) * kRadToDeg;
 }
 
 }  // namespace core

@@ -91,3 +91,10 @@ TEST(TransformHierarchy, ReparentKeepsWorldPoseUnlessAsked) {
     ExpectNear(child->transform().forward(), {1, 0, 0});
     World::Current().Clear();
 }
+
+TEST(Interpolation, AngleBetweenRotationsIsExactNearZero) {
+    Quaternion q = EulerToQuat({12, 34, 56});
+    EXPECT_LT(Angle(q, q), 1e-3f);
+    EXPECT_NEAR(Angle(q, q * AngleAxis(0.5f, kUp)), 0.5f, 1e-3f);
+    EXPECT_NEAR(Angle(Identity(), EulerToQuat({0, 270, 0})), 90.0f, 1e-3f);
+}
