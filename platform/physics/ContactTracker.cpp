@@ -28,6 +28,11 @@ ContactTracker::PairKey ContactTracker::KeyOf(const Collider& a, const Collider&
     return {ka.first, ka.second, kb.first, kb.second};
 }
 
+// Bodies that settle on each other rest a hair apart (Bullet keeps a small
+// gap at rest); within this distance a pair counts as touching, so a fall onto
+// a resting or frozen prop begins on its impact step.
+constexpr float kTouchDistance = 0.005f;
+
 void ContactTracker::Collect(const BodyTable& bodies, btCollisionDispatcher& dispatcher) {
     touches_.clear();
     begins_.clear();
@@ -45,7 +50,7 @@ void ContactTracker::Collect(const BodyTable& bodies, btCollisionDispatcher& dis
         if (!a || !b) continue;
         bool penetrating = false;
         for (int p = 0; p < points && !penetrating; ++p)
-            penetrating = m->getContactPoint(p).getDistance() <= 0;
+            penetrating = m->getContactPoint(p).getDistance() <= kTouchDistance;
         touches_.push_back({KeyOf(*a, *b), penetrating, a, b, m});
     }
     std::sort(touches_.begin(), touches_.end(),
@@ -74,7 +79,7 @@ void ContactTracker::Collect(const BodyTable& bodies, btCollisionDispatcher& dis
                 bool flipped = touches_[k].a != f.a;
                 for (int p = 0; p < m->getNumContacts(); ++p) {
                     const btManifoldPoint& point = m->getContactPoint(p);
-                    if (point.getDistance() > 0) continue;
+                    if (point.getDistance() > kTouchDistance) continue;
                     // Bullet's normal points from the second body towards the first.
                     Vector3 normal = FromBt(point.m_normalWorldOnB);
                     contacts_.push_back(

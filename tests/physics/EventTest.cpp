@@ -15,6 +15,24 @@ Rigidbody* Ball(const char* name, const Vector3& bottom, float radius = 0.5f) {
     return o->AddComponent<Rigidbody>();
 }
 
+TEST_F(EventTest, AFallOntoARestingFrozenBodyBeginsOnItsImpactStep) {
+    Ground();
+    GameObject* crate = GameObject::Create("Crate");
+    crate->transform().SetPosition({0, 0.5f, 0});
+    crate->AddComponent<BoxCollider>();
+    auto* body = crate->AddComponent<Rigidbody>();
+    auto* crateLog = crate->AddComponent<ContactLog>();
+    Steps(150);  // it settles on the ground and sleeps a hair above it
+    body->SetIsKinematic(true);  // frozen where it came to rest, as stage props are
+    size_t before = crateLog->collisions.size();
+    Rigidbody* ball = Ball("Ball", {0, 1.0f + 0.75f, 0}, 0.25f);
+    Steps(60);
+    ASSERT_EQ(crateLog->collisions.size(), before + 1);
+    EXPECT_EQ(crateLog->collisions.back().otherBody.Get(), ball);
+    EXPECT_NEAR(std::abs(crateLog->collisions.back().relativeVelocity.y), std::sqrt(2 * 9.81f * 0.75f),
+                2 * 9.81f * kStep);
+}
+
 TEST_F(EventTest, CollisionBeginsOncePerImpactWithTheRelativeVelocity) {
     GameObject* ground = Ground();
     auto* groundLog = ground->AddComponent<ContactLog>();
@@ -37,7 +55,7 @@ TEST_F(EventTest, CollisionBeginsOncePerImpactWithTheRelativeVelocity) {
     for (const ContactPoint& c : onBall.contacts) {
         EXPECT_NEAR(c.point.y, 0, 0.05f);
         EXPECT_NEAR(c.normal.y, 1, 1e-3f) << "from the ground towards the ball";
-        EXPECT_LE(c.separation, 0);
+        EXPECT_LE(c.separation, 0.005f);  // touching: at or within a hair of the surface
         EXPECT_EQ(c.thisCollider.Get(), ball->GetComponent<Collider>());
         EXPECT_EQ(c.otherCollider.Get(), ground->GetComponent<Collider>());
     }
