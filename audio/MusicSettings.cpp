@@ -1,0 +1,3 @@
+#include "audio/MusicSettings.h"
+
+ARCHERY_CLASS(MusicSettings);

@@ -1,0 +1,3 @@
+#include "audio/SoundSettings.h"
+
+ARCHERY_CLASS(SoundSettings);

@@ -1,0 +1,3 @@
+#include "gameplay/PanelToggle.h"
+
+ARCHERY_CLASS(PanelToggle);

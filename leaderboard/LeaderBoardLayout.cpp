@@ -1,0 +1,55 @@
+#include "leaderboard/LeaderBoardLayout.h"
+
+#include <algorithm>
+
+#include "leaderboard/LeaderBoardManager.h"
+#include "leaderboard/SetPlayerData.h"
+
+void LeaderBoardLayout::Reflect(core::ClassBuilder<LeaderBoardLayout>& c) {
+    c.Field("templete", &LeaderBoardLayout::templete)
+        .Field("templete2", &LeaderBoardLayout::templete2)
+        .Field("empty", &LeaderBoardLayout::empty)
+        .Field("txt", &LeaderBoardLayout::txt)
+        .Field("content", &LeaderBoardLayout::content)
+        .Field("min", &LeaderBoardLayout::min)
+        .Field("max", &LeaderBoardLayout::max);
+}
+
+void LeaderBoardLayout::Create(std::vector<LeaderBoard::PlayerData>& records) {
+    if (txt) txt->SetText(LeaderBoardManager::playerId);
+    if (!content || !templete || !templete2 || !empty) {
+        core::LogError("LeaderBoardLayout on '", core::ObjectPath(&gameObject()),
+                       "': templete, templete2, empty and content must be set");
+        return;
+    }
+    for (auto& record : records) {
+        if (record.name == LeaderBoardManager::playerId) {
+            record.name = "YOU";
+            emptyTransform = &core::Assets::Instantiate(*empty, content.Get())->transform();
+            core::GameObject* row = core::Assets::Instantiate(*templete2, content->parent());
+            playerTransform = &row->transform();
+            const auto& children = row->transform().children();
+            auto* data = children.empty()
+                             ? nullptr
+                             : children.front()->gameObject().GetComponent<SetPlayerData>();
+            if (!data) continue;
+            data->Create(record);
+            if (!LeaderBoardManager::hasNetworkError) data->CheckRank();
+        } else if (auto* data = core::Assets::Instantiate(*templete, content.Get())
+                                    ->GetComponent<SetPlayerData>()) {
+            data->Create(record);
+        }
+    }
+    PlacePlayerRow();
+}
+
+void LeaderBoardLayout::PlacePlayerRow() {
+    if (!playerTransform || !emptyTransform) return;
+    core::Vector3 slot = emptyTransform->position();
+    float low = min ? min->position().y : slot.y;
+    float high = max ? max->position().y : slot.y;
+    slot.y = std::clamp(slot.y, low, std::max(low, high));
+    playerTransform->SetPosition(slot);
+}
+
+ARCHERY_CLASS(LeaderBoardLayout);

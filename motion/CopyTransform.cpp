@@ -1,0 +1,3 @@
+#include "motion/CopyTransform.h"
+
+ARCHERY_CLASS(CopyTransform);

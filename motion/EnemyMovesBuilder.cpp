@@ -1,0 +1,3 @@
+#include "motion/EnemyMovesBuilder.h"
+
+ARCHERY_CLASS(EnemyMovesBuilder);

@@ -1,0 +1,23 @@
+#include "platform/audio/AudioClipRef.h"
+
+#include "platform/core/Assets.h"
+
+namespace core {
+
+void FieldCodec<audio::AudioClipRef>::Read(audio::AudioClipRef& out, const Json& value,
+                                           LoadContext& ctx) {
+    out.path.clear();
+    if (value.is_null()) return;
+    if (!value.is_string()) {
+        ctx.Error("expected a sound path");
+        return;
+    }
+    std::string path = value.get<std::string>();
+    if (!Assets::Exists(path, ".wav")) {
+        ctx.Error("missing sound '" + path + "'");
+        return;
+    }
+    out.path = std::move(path);
+}
+
+}  // namespace core

@@ -1,0 +1,49 @@
+#pragma once
+// The engine's sound: one output for the whole run (silent in headless runs,
+// and wherever no speakers open) and the sounds of the asset folder, each
+// decoded once. Audio sources play through it.
+#include <cstddef>
+#include <deque>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "platform/audio/AudioDevice.h"
+#include "platform/core/Engine.h"
+
+namespace audio {
+
+class AudioSystem : public core::EngineSystem {
+public:
+    // The system of the running engine; null outside a run.
+    static AudioSystem* Current();
+
+    explicit AudioSystem(AudioOutput output);
+    ~AudioSystem() override;
+
+    // "sounds/coin" is assets/sounds/coin.wav. Null when the file is missing
+    // or unreadable: that is logged once, and later asks stay quiet.
+    std::shared_ptr<const AudioClip> Clip(const std::string& path);
+
+    // At a fixed volume (clamped to 0..1); one-shots overlap.
+    void PlayOneShot(const std::string& path, float volume);
+    AudioSourceHandle CreateSource() { return device_.CreateSource(); }
+    const AudioDevice& device() const { return device_; }
+
+    // The most recent one-shots, oldest first: what was heard at what volume,
+    // for tests and for looking into a run.
+    struct PlayedOneShot {
+        std::string clip;
+        float volume;
+        int frame;
+    };
+    static constexpr std::size_t kRecentOneShots = 64;
+    const std::deque<PlayedOneShot>& recentOneShots() const { return recent_; }
+
+private:
+    AudioDevice device_;
+    std::unordered_map<std::string, std::shared_ptr<const AudioClip>> clips_;
+    std::deque<PlayedOneShot> recent_;
+};
+
+}  // namespace audio

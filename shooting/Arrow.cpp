@@ -1,0 +1,117 @@
+#include "shooting/Arrow.h"
+
+#include "gameplay/Gameplay.h"
+#include "shooting/PlayerInteraction.h"
+
+ARCHERY_CLASS(Arrow);
+
+void Arrow::Reflect(core::ClassBuilder<Arrow>& c) {
+    c.Field("timer", &Arrow::timer)
+        .Field("prev", &Arrow::prev)
+        .Field("target", &Arrow::target)
+        .Field("PlayerInteraction", &Arrow::PlayerInteraction)
+        .Field("mutiplier", &Arrow::mutiplier)
+        .Field("hideTimer", &Arrow::hideTimer)
+        .Field("myCam", &Arrow::myCam)
+        .Field("camTransform", &Arrow::camTransform)
+        .Field("followTransform", &Arrow::followTransform)
+        .Field("myView", &Arrow::myView)
+        .Field("defaultView", &Arrow::defaultView)
+        .Field("myVolume", &Arrow::myVolume)
+        .Field("effeft", &Arrow::effeft)
+        .Field("hideTimerSpan", &Arrow::hideTimerSpan)
+        .Method("HideMe", &Arrow::HideMe);
+}
+
+void Arrow::Create(const core::Vector3& pos, const core::Vector3& targetPoint, bool isEnemy,
+                   bool fastSpeed) {
+    transform().SetLocalScale(core::Vector3(kFullScale));
+    hideTimerSpan = 0;
+    if (fastSpeed) {
+        timer = 0.2f;
+        mutiplier = 5;
+        hideTimer = 0.5f;
+    } else {
+        if (core::Transform* anchor = myCam.Get()) {
+            anchor->SetParent(&transform());
+            if (camTransform)
+                anchor->SetPositionAndRotation(camTransform->position(), camTransform->rotation());
+        }
+        if (isEnemy) {
+            timer = 1;
+            mutiplier = 1;
+            hideTimer = 0.5f;
+            if (followTransform) followTransform->myCam = myView;
+            SetArrowLook(true);
+            if (effeft) effeft->SetActive(true);
+            ShowDefaultViewChild(false);
+        } else {
+            timer = 0.5f;
+            mutiplier = 2;
+            hideTimer = 0;
+        }
+    }
+    transform().SetPosition(pos);
+    transform().LookAt(targetPoint);
+    gameObject().SetActive(true);
+    prev = pos;
+    target = targetPoint;
+}
+
+void Arrow::Update() {
+    if (GamePlayManager::isPaused) return;
+    if (hideTimerSpan > 0) {
+        hideTimerSpan -= core::Time::deltaTime;
+        if (hideTimerSpan <= 0) {
+            hideTimerSpan = 0;
+            HideMe();
+        }
+    }
+    if (timer <= 0) return;
+    timer -= core::Time::unscaledDeltaTime;
+    if (timer > 0) {
+        transform().SetPosition(core::Lerp(target, prev, timer * mutiplier));
+    } else {
+        Arrive();
+    }
+}
+
+void Arrow::Arrive() {
+    transform().SetPosition(target);
+    timer = 0;
+    // The arrow camera stays where the flight ended, looking at the target.
+    if (myCam && myCam->parent() == &transform()) myCam->SetParent(nullptr);
+    SetArrowLook(false);
+    if (effeft) effeft->SetActive(false);
+    // Hidden but still active, so the slow-motion countdown runs on.
+    transform().SetLocalScale(core::Vector3(0));
+    // A pierce calls Create again from here; its settings decide what follows.
+    if (PlayerInteraction) PlayerInteraction->HitNow();
+    if (hideTimer != 0) {
+        core::Time::timeScale = kSlowMotionScale;
+        hideTimerSpan = hideTimer;
+    } else {
+        HideMe();
+    }
+}
+
+void Arrow::HideMe() {
+    core::Time::timeScale = 1;
+    gameObject().SetActive(false);
+    if (followTransform) followTransform->myCam = defaultView;
+    ShowDefaultViewChild(true);
+    SetArrowLook(false);
+    if (effeft) effeft->SetActive(false);
+}
+
+void Arrow::SetArrowLook(bool on) {
+    render::PostProcessVolume* volume = myVolume.Get();
+    if (volume && static_cast<int>(volume->profile.size()) > kArrowLookEffect)
+        volume->profile[kArrowLookEffect].active = on;
+}
+
+void Arrow::ShowDefaultViewChild(bool show) {
+    CameraFieldOfView* view = defaultView.Get();
+    if (view && view->transform().childCount() > 0)
+        view->transform().GetChild(0)->gameObject().SetActive(show);
+}

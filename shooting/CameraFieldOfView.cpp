@@ -1,0 +1,3 @@
+#include "shooting/CameraFieldOfView.h"
+
+ARCHERY_CLASS(CameraFieldOfView);

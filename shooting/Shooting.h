@@ -1,0 +1,11 @@
+#pragma once
+// Aiming and shooting: the one header other subsystems include.
+// Access points: TakeAim::me (the player character), TakeScope::me (the
+// scope camera); Arrow::Create starts a shot's flight.
+#include "shooting/Arrow.h"
+#include "shooting/BowString.h"
+#include "shooting/CameraFieldOfView.h"
+#include "shooting/FollowTransform.h"
+#include "shooting/PlayerInteraction.h"
+#include "shooting/TakeAim.h"
+#include "shooting/TakeScope.h"

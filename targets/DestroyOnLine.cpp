@@ -1,0 +1,9 @@
+#include "targets/DestroyOnLine.h"
+
+#include "ui/Edge.h"
+
+void DestroyOnLine::Update() {
+    if (!Edge::edges.empty()) core::Destroy(&gameObject());
+}
+
+ARCHERY_CLASS(DestroyOnLine);

@@ -1,0 +1,53 @@
+#include "targets/KillEffectMaster.h"
+
+void KillEffectMaster::Kill(int i) {
+    if (isOver) return;
+    if (i == kHeadShot) {
+        if (static_cast<int>(allEffect.size()) > kHeadShot && allEffect[kHeadShot])
+            allEffect[kHeadShot]->playHeadShot = true;
+        PlayBanner(kHeadShot);
+        return;
+    }
+    if (i == kBodyShot) {
+        PlayBanner(kBodyShot);
+        return;
+    }
+    HideShotBanners();
+    isOver = true;
+    if (i == kCivilianKilled || i == kOutOfArrows) {
+        PlayBanner(i);
+        return;
+    }
+    const int length = static_cast<int>(allEffect.size());
+    int k = core::Random::Range(kLevelComplete, length - 2);
+    if (k > length - 3) k = length - 3;
+    PlayBanner(k);
+}
+
+void KillEffectMaster::Boss() {
+    if (playedBoss) return;
+    playedBoss = true;
+    if (bossLevel) bossLevel->Play();
+}
+
+void KillEffectMaster::Sivilian() {
+    if (playedSivilian) return;
+    playedSivilian = true;
+    if (sivilianLevel) sivilianLevel->Play();
+}
+
+void KillEffectMaster::PlayBanner(int i) {
+    if (i < 0 || i >= static_cast<int>(allEffect.size()) || !allEffect[i]) {
+        core::LogError(gameObject().name, ": KillEffectMaster.allEffect has no banner ", i);
+        return;
+    }
+    allEffect[i]->Play();
+}
+
+void KillEffectMaster::HideShotBanners() {
+    for (int i : {kHeadShot, kBodyShot})
+        if (i < static_cast<int>(allEffect.size()) && allEffect[i])
+            allEffect[i]->gameObject().SetActive(false);
+}
+
+ARCHERY_CLASS(KillEffectMaster);

@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include "tests/gameplay/GamePlayFixture.h"
+
+namespace {
+
+const char* kToast = "Canvas/Toast";
+constexpr float kStep = 0.125f;  // 2.5 s is exactly 20 frames
+
+class Toasts : public ::testing::Test {
+protected:
+    void SetUp() override {
+        f.WriteStage(1, 1);
+        f.Open({"LastDay=99999999"});
+        ASSERT_TRUE(MessageSystem::me);
+    }
+    void Frames(int n) { f.game().Frames(n, kStep); }
+    std::string Shown() {
+        return GamePlayFixture::Showing(kToast) ? GamePlayFixture::TextOf(kToast) : "";
+    }
+
+    GamePlayFixture f;
+};
+
+}  // namespace
+
+TEST_F(Toasts, ShowOneAtATimeWithAToastlessFrameBetween) {
+    MessageSystem::me->Show("first");
+    MessageSystem::me->Show("second");
+    MessageSystem::me->Show("third");
+    EXPECT_EQ(Shown(), "first");
+    Frames(19);
+    EXPECT_EQ(Shown(), "first");
+    Frames(1);
+    EXPECT_EQ(Shown(), "");
+    Frames(1);
+    EXPECT_EQ(Shown(), "second");
+    Frames(20);
+    EXPECT_EQ(Shown(), "");
+    Frames(1);
+    EXPECT_EQ(Shown(), "third");
+    Frames(21);
+    EXPECT_EQ(Shown(), "");
+}
+
+TEST_F(Toasts, ShowLaterWaitsItsDelayThenShowsForTheUsualTime) {
+    MessageSystem::me->ShowLater("later", 1);
+    Frames(8);
+    EXPECT_EQ(Shown(), "");
+    Frames(1);
+    EXPECT_EQ(Shown(), "later");
+    Frames(19);
+    EXPECT_EQ(Shown(), "later");
+    Frames(1);
+    EXPECT_EQ(Shown(), "");
+}
+
+TEST_F(Toasts, RunWhileTheWorldIsFrozen) {
+    ASSERT_EQ(core::Time::timeScale, 0);  // the home screen
+    MessageSystem::me->Show("frozen");
+    Frames(20);
+    EXPECT_EQ(Shown(), "");
+}

@@ -1,0 +1,48 @@
+#!/usr/bin/env python3
+"""Writes assets/GameData.json: how many levels the game has and the base
+number of arrows each level grants (the level flow adds a bonus on early
+levels). The base rises by one every nine levels, from 3 at level 1 to 14 at
+level 100, as the stages grow from a few enemies to crowded ones.
+
+    python3 tools/scenes/make_gamedata.py [--out assets/GameData.json]
+"""
+import argparse
+import json
+import pathlib
+
+MAX_LEVELS = 100
+
+
+# The first stages are hand-made (tools/stages/stages.json): each grants its
+# fewest winning shots plus one or two spare, never fewer than its targets.
+STAGE_GRANTS = [3, 3, 6, 3, 3, 3, 3, 3, 4, 5, 4, 5]
+
+
+def required_arrows(level):
+    if level <= len(STAGE_GRANTS):
+        return STAGE_GRANTS[level - 1]
+    return 3 + (level - 1) // 9
+
+
+def game_data():
+    return {
+        "class": "GameData",
+        "MaxLevels": MAX_LEVELS,
+        "requiredArrows": [required_arrows(level) for level in range(1, MAX_LEVELS + 1)],
+    }
+
+
+def main():
+    root = pathlib.Path(__file__).resolve().parents[2]
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--out", type=pathlib.Path, default=root / "assets" / "GameData.json")
+    args = parser.parse_args()
+    data = game_data()
+    # One line per key, the arrows on one line: easy to read and to diff.
+    text = "{\n" + ",\n".join(f"  {json.dumps(k)}: {json.dumps(v)}" for k, v in data.items()) + "\n}\n"
+    args.out.write_text(text)
+    print(f"wrote {args.out}")
+
+
+if __name__ == "__main__":
+    main()

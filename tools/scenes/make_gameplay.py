@@ -1,0 +1,612 @@
+#!/usr/bin/env python3
+"""Writes the "GamePlay" scene (assets/Scenes/GamePlay.json) and the pictures
+its user interface uses (assets/UI/*.png).
+
+The scene is the home screen and the level at once: the home screen, the
+play overlay, the result, pause, quit, greeting, daily-reward, rate and
+settings panels, the banners, the toast, the video pop-ups, the manager that
+runs the level, the play area the stage loads into, and the objects that
+persist across scene loads (ads, analytics, sound, music). Layout is for the
+1080x1920 portrait reference; (0, 0) is the centre of the parent, y up.
+
+    python3 tools/scenes/make_gameplay.py [--assets DIR]
+"""
+import argparse
+import json
+import pathlib
+
+from ui_sprites import Sprites
+
+# ---- palette ----
+NIGHT = "#0f1a33"
+NAVY = "#1d2d50"
+PANEL = "#22345c"
+INK = "#0a1226"
+WHITE = "#ffffff"
+SOFT = "#c9d6f2"
+GOLD = "#ffd166"
+AMBER = "#ffb703"
+GREEN = "#34c77b"
+GREEN_DARK = "#1f8a52"
+RED = "#e63946"
+RED_DARK = "#a4202c"
+BLUE = "#3a86ff"
+BLUE_DARK = "#2259b8"
+PURPLE = "#7b5cff"
+PURPLE_DARK = "#5236c7"
+ORANGE = "#f48c06"
+ORANGE_DARK = "#b86400"
+SLATE = "#51607f"
+SLATE_DARK = "#35405a"
+PINK = "#e0479e"
+
+MANAGER = "#manager"
+POPUPS = "#popups"
+
+sprites = None  # set in main()
+
+
+def rgba(colour, alpha):
+    return colour + f"{int(round(alpha * 255)):02x}"
+
+
+# ---- nodes ----
+
+def node(name, rect=None, components=(), children=(), active=True, **extra):
+    n = {"name": name}
+    if not active:
+        n["active"] = False
+    n.update(extra)
+    comps = []
+    if rect is not None:
+        comps.append(rect)
+    comps.extend(components)
+    if comps:
+        n["components"] = comps
+    if children:
+        n["children"] = list(children)
+    return n
+
+
+def rect(pos=(0, 0), size=(100, 100), anchor=(0.5, 0.5), anchor_max=None, pivot=(0.5, 0.5)):
+    return {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor_max or anchor),
+            "pivot": list(pivot), "anchoredPosition": list(pos), "sizeDelta": list(size)}
+
+
+def stretch(inset=0):
+    return rect((0, 0), (-2 * inset, -2 * inset), (0, 0), (1, 1))
+
+
+def image(colour=WHITE, sprite=None, raycast=False, **extra):
+    c = {"type": "Image", "color": colour, "raycastTarget": raycast}
+    if sprite:
+        c["sprite"] = sprite
+    c.update(extra)
+    return c
+
+
+def text(value, size=48, colour=WHITE, bold=False, align="MiddleCenter"):
+    return {"type": "Text", "text": value, "fontSize": size, "color": colour, "bold": bold, "alignment": align,
+            "raycastTarget": False}
+
+
+def calls(*pairs):
+    return [{"target": target, "method": method} for target, method in pairs]
+
+
+def button(*pairs):
+    return {"type": "Button", "onClick": calls(*pairs)}
+
+
+def label(name, value, pos=(0, 0), size=(800, 120), font=48, colour=WHITE, bold=False, align="MiddleCenter",
+          shadow=False, anchor=(0.5, 0.5), active=True, components=()):
+    """A text; with a shadow, a dark copy sits under it first."""
+    parts = []
+    if shadow:
+        parts.append(node(name + "Shadow", rect((pos[0], pos[1] - max(4, font // 16)), size, anchor),
+                          [text(value, font, rgba("#000000", 0.45), bold, align)], active=active))
+    parts.append(node(name, rect(pos, size, anchor), [text(value, font, colour, bold, align), *components],
+                      active=active))
+    return parts
+
+
+def rounded_layers(w, h, radius, face, base=None, drop=12, shine=True):
+    """The look of a raised rounded shape: a darker base under it, the face, a light sheen on top."""
+    sprite = sprites.rounded(w, h, radius)
+    layers = []
+    if base:
+        layers.append(node("Base", rect((0, -drop), (w, h)), [image(base, sprite)]))
+    layers.append(node("Face", rect((0, 0), (w, h)), [image(face, sprite, raycast=True)]))
+    if shine:
+        # The face's own picture squeezed into its upper half: a faint gloss.
+        layers.append(node("Shine", rect((0, h / 4 - 4), (w - 24, h // 2 - 6)), [image(rgba(WHITE, 0.14), sprite)]))
+    return layers
+
+
+def push_button(name, caption, pos, size, face, base, on_click, font=64, anchor=(0.5, 0.5), active=True,
+                extra_children=(), extra_components=(), radius=None):
+    w, h = size
+    radius = radius if radius is not None else min(h // 2, 60)
+    children = rounded_layers(w, h, radius, face, base)
+    children.append(node("Label", rect((0, 4), (w - 30, h - 20)), [text(caption, font, WHITE, True)]))
+    children.extend(extra_children)
+    return node(name, rect(pos, size, anchor), [button(*on_click), TAP, *extra_components], children, active=active)
+
+
+def round_button(name, symbol, pos, diameter, face, base, on_click, caption=None, anchor=(0.5, 0.5), font=None,
+                 extra_children=(), extra_components=()):
+    circle = sprites.circle()
+    children = [
+        node("Base", rect((0, -10), (diameter, diameter)), [image(base, circle)]),
+        node("Face", rect((0, 0), (diameter, diameter)), [image(face, circle, raycast=True)]),
+        node("Symbol", rect((0, 2), (diameter, diameter)), [text(symbol, font or diameter // 2, WHITE, True)]),
+    ]
+    if caption:
+        children.append(node("Caption", rect((0, -diameter / 2 - 48), (diameter + 120, 60)),
+                             [text(caption, 36, SOFT, True)]))
+    children.extend(extra_children)
+    return node(name, rect(pos, (diameter, diameter), anchor), [button(*on_click), TAP, *extra_components], children)
+
+
+# Buttons pulse and click when tapped.
+TAP = {"type": "TapOnClick"}
+
+
+def dim(alpha=0.72):
+    # Catches the pointer: nothing behind an open panel can be pressed. It fades in with its panel.
+    return node("Dim", stretch(), [image(rgba("#050914", alpha), raycast=True),
+                                   {"type": "ImageFadeOn", "max": alpha, "speed": 4, "onlyOnce": True}])
+
+
+def panel(size, title, ribbon, ribbon_dark, content, pos=(0, 0)):
+    w, h = size
+    sprite = sprites.rounded(w, h, 56)
+    ribbon_w = min(w - 120, 780)
+    children = [
+        node("Shadow", rect((0, -18), size), [image(rgba("#000000", 0.35), sprite)]),
+        node("Face", rect((0, 0), size), [image(PANEL, sprite, raycast=True)]),
+        node("Inner", rect((0, -40), (w - 48, h - 128)), [image(rgba(NAVY, 0.9), sprites.rounded(w - 48, h - 128, 40))]),
+        node("Header", rect((0, h / 2), (ribbon_w, 150)),
+             children=rounded_layers(ribbon_w, 150, 48, ribbon, ribbon_dark, drop=10) +
+             label("Title", title, (0, 4), (ribbon_w - 40, 130), min(66, int(ribbon_w / (0.8 * len(title)))), WHITE,
+                   True, shadow=True)),
+    ]
+    children.extend(content)
+    return node("Panel", rect(pos, size), [{"type": "PopUpEffect"}], children=children)
+
+
+def modal(name, size, title, ribbon, ribbon_dark, content, active=False, pos=(0, 0), extra=()):
+    return node(name, stretch(), children=[dim(), panel(size, title, ribbon, ribbon_dark, content, pos), *extra],
+                active=active)
+
+
+def coin_counter(name, pos, anchor=(1, 1)):
+    pill = sprites.rounded(330, 104, 52)
+    return node(name, rect(pos, (330, 104), anchor), [image(rgba(INK, 0.85), pill)], children=[
+        node("CoinIcon", rect((-112, 0), (84, 84)), [image(WHITE, sprites.coin())]),
+        node("Value", rect((36, 0), (220, 90)), [text("100", 58, WHITE, True, "MiddleLeft"), {"type": "CurrencyManager"}]),
+    ])
+
+
+# ---- screens ----
+
+def home():
+    bottom = [("ShopButton", "★", "SKINS", BLUE, BLUE_DARK, "ShowShop"),
+              ("LeaderBoardButton", "♛", "RANKS", PURPLE, PURPLE_DARK, "ShowLeaderBoard"),
+              ("SettingsButton", "⚙", "SETTINGS", SLATE, SLATE_DARK, None),
+              ("ShareButton", "❤", "SHARE", PINK, "#a02d6f", "Share")]
+    row = []
+    for i, (name, symbol, caption, face, base, method) in enumerate(bottom):
+        pos = (-390 + 260 * i, -610)
+        extra_children, extra_components, on_click = [], [], []
+        if method:
+            on_click = [(MANAGER, method)]
+        if name == "SettingsButton":
+            # No game operation opens the settings: the button switches the panel itself.
+            extra_components = [{"type": "PanelToggle", "panel": "Canvas/Settings"}]
+            on_click = [("Canvas/Home/SettingsButton", "Show")]
+        if name == "ShopButton":
+            extra_children = [node("NotificationIcon", rect((70, 70), (70, 70)), [image(RED, sprites.circle())],
+                                   [node("Mark", rect((0, 2), (70, 70)), [text("!", 48, WHITE, True)])],
+                                   active=False)]
+        row.append(round_button(name, symbol, pos, 190, face, base, on_click, caption,
+                                extra_children=extra_children, extra_components=extra_components))
+    return node("Home", stretch(), children=[
+        node("Background", stretch(), [image(NIGHT, raycast=True)]),
+        node("Glow", rect((0, 330), (1500, 1500)), [image(rgba("#1e3566", 0.85), sprites.circle())]),
+        node("GlowInner", rect((0, 330), (900, 900)), [image(rgba("#28457f", 0.7), sprites.circle())]),
+        node("Emblem", rect((0, 300), (500, 500)), [image(WHITE, sprites.target())]),
+        # An arrow in the bullseye: the picture turned round, its tip at the emblem's centre.
+        node("EmblemArrow", rect((110, 410), (260, 260)), [image("#fff3d6", sprites.arrow())], rotation=[0, 0, 180]),
+        *label("Title", "ARCHERY", (0, 720), (1000, 200), 168, GOLD, True, shadow=True),
+        *label("Tagline", "Aim.  Release.  Hit.", (0, 590), (900, 70), 50, SOFT),
+        coin_counter("Coins", (-195, -100)),
+        key_display((1, 1), (-195, -225)),
+        round_button("QuitButton", "✕", (100, -100), 110, RED, RED_DARK, [(MANAGER, "ShowQuit")], anchor=(0, 1),
+                     font=56),
+        node("LevelPanel", rect((0, -10), (640, 140)), [image(rgba(INK, 0.8), sprites.rounded(640, 140, 70)),
+                                                          {"type": "FromTop"}], [
+            round_button("PreviousButton", "◀", (-250, 0), 104, SLATE, SLATE_DARK, [(MANAGER, "Back")], font=44),
+            node("LevelDisplay", rect((40, 0), (440, 120)), [text("LEVEL 1", 80, WHITE, True)]),
+        ]),
+        push_button("PlayButton", "PLAY", (0, -250), (620, 200), GREEN, GREEN_DARK, [(MANAGER, "Play")], font=110,
+                    radius=90, extra_components=[{"type": "HighLight"}]),
+        *row,
+    ])
+
+
+def play_screen():
+    pill = sprites.rounded(300, 120, 60)
+    return node("PlayScreen", stretch(), [{"type": "SafeArea"}], active=False, children=[
+        play_overlay(),
+        node("TopBar", rect((0, 0), (0, 250), (0, 1), (1, 1), (0.5, 1)), [image(rgba(INK, 0.45)), {"type": "FromTop"}]),
+        round_button("PauseButton", "❚❚", (100, -120), 124, SLATE, SLATE_DARK, [(MANAGER, "Pause")], anchor=(0, 1),
+                     font=50),
+        node("ArrowCounter", rect((-165, -120), (300, 120), (0.5, 1)), [image(rgba(INK, 0.8), pill)], [
+            node("Icon", rect((-95, 0), (84, 84)), [image(GOLD, sprites.arrow())]),
+            node("Text", rect((40, 0), (190, 100)), [text("0/0", 62, WHITE, True)]),
+        ]),
+        node("TargetCounter", rect((165, -120), (300, 120), (0.5, 1)), [image(rgba(INK, 0.8), pill)], [
+            node("Icon", rect((-95, 0), (86, 86)), [image(WHITE, sprites.target())]),
+            node("Text", rect((40, 0), (190, 100)), [text("0/0", 62, WHITE, True)]),
+        ]),
+        push_button("SkipButton", "SKIP ▶", (-135, -120), (210, 120), ORANGE, ORANGE_DARK, [(MANAGER, "Skip")],
+                    font=44, anchor=(1, 1), extra_children=[
+                        node("Hint", rect((0, -92), (240, 50)), [text("watch a video", 28, SOFT)])]),
+        key_display((0.5, 1), (0, -330)),
+    ])
+
+
+def key_display(anchor, pos):
+    return {"name": "Keys", "template": "UI/KeyDisplay",
+            "components": [{"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor),
+                            "anchoredPosition": list(pos)}]}
+
+
+def play_overlay():
+    # The touch rectangle and crosshair that aim the bow; first, so the bar's buttons draw over it.
+    return {"name": "PlayOverlay", "template": "UI/PlayOverlay",
+            "components": [{"type": "PlayerInteraction", "camera": "PlayerRig/ViewPivot/ViewRig",
+                            "myArrow": "PlayerRig/Arrow", "playerArrow": "PlayerRig/Player/PlayerArrow"}]}
+
+
+def level_complete():
+    content = [
+        *label("Stars", "★  ★  ★", (0, 350), (800, 170), 140, GOLD, shadow=True),
+        *label("RewardCaption", "REWARD", (0, 200), (600, 60), 44, SOFT, True),
+        node("RewardCoin", rect((-150, 90), (120, 120)), [image(WHITE, sprites.coin())]),
+        node("AddedCoins", rect((60, 90), (300, 140)), [text("+0", 112, GOLD, True, "MiddleLeft"),
+                                                        {"type": "AnimateCurrency"}]),
+        node("NewSkin", rect((0, -40), (620, 90)), [image(PINK, sprites.rounded(620, 90, 45))],
+             [node("Text", rect((0, 2), (600, 80)), [text("NEW SKIN UNLOCKED!", 44, WHITE, True)])], active=False),
+        push_button("VideoButton", "▶  +200 COINS", (0, -180), (640, 150), PURPLE, PURPLE_DARK,
+                    [(MANAGER, "AddCoins")], font=56),
+        push_button("NextButton", "NEXT LEVEL", (0, -370), (640, 160), GREEN, GREEN_DARK, [(MANAGER, "PlayAgain")],
+                    font=68, active=False),
+        push_button("HomeButton", "HOME", (0, -520), (300, 90), SLATE, SLATE_DARK, [(MANAGER, "Home")], font=44,
+                    active=False),
+    ]
+    return modal("LevelComplete", (900, 1200), "LEVEL COMPLETE", AMBER, ORANGE_DARK, content,
+                 extra=[coin_counter("Coins", (-195, -100))])
+
+
+def level_failed():
+    content = [
+        node("Emblem", rect((0, 250), (300, 300)), [image(rgba(WHITE, 0.35), sprites.target())]),
+        *label("Cross", "✕", (0, 250), (300, 300), 240, RED, True, shadow=True),
+        node("BeforeMessage", rect((0, 30), (780, 150)),
+             [text("So close!\nGive it another shot.", 54, WHITE, True)]),
+        node("AfterMessage", rect((0, 30), (780, 150)),
+             [text("Out of arrows!\nEvery shot counts.", 54, GOLD, True)], active=False),
+        push_button("RetryButton", "TRY AGAIN", (0, -200), (640, 160), GREEN, GREEN_DARK, [(MANAGER, "PlayAgain")],
+                    font=68, active=False),
+        push_button("HomeButton", "HOME", (0, -360), (300, 90), SLATE, SLATE_DARK, [(MANAGER, "Home")], font=44,
+                    active=False),
+    ]
+    return modal("LevelFailed", (900, 1020), "LEVEL FAILED", RED, RED_DARK, content)
+
+
+def pause_panel():
+    content = [
+        push_button("ResumeButton", "RESUME", (0, 40), (600, 160), GREEN, GREEN_DARK, [(MANAGER, "Resume")], font=68),
+        push_button("HomeButton", "HOME", (0, -160), (600, 140), SLATE, SLATE_DARK, [(MANAGER, "Home")], font=60),
+    ]
+    return modal("Pause", (800, 700), "PAUSED", BLUE, BLUE_DARK, content)
+
+
+def volume_row(name, caption, y, setting):
+    track = sprites.rounded(440, 44, 22)
+    knob = sprites.circle()
+    path = f"Canvas/Settings/Panel/{name}"
+    return node(name, rect((0, y), (820, 140)), children=[
+        node("Caption", rect((-230, 0), (340, 100)), [text(caption, 48, WHITE, True, "MiddleLeft")]),
+        node("Slider", rect((60, 0), (440, 100)), [
+            {"type": "Slider", "value": 1, "fillRect": f"{path}/Slider/FillArea/Fill",
+             "handleRect": f"{path}/Slider/HandleArea/Handle"},
+            {"type": setting},
+            {"type": "SliderState", "_minus": f"{path}/On", "_plus": f"{path}/Off"},
+        ], [
+            node("Track", rect((0, 0), (440, 44)), [image(INK, track, raycast=True)]),
+            node("FillArea", rect((0, 0), (440, 44)), children=[
+                node("Fill", rect((0, 0), (0, 0), (0, 0), (1, 1)), [image(GREEN, track)]),
+            ]),
+            node("HandleArea", rect((0, 0), (440, 44)), children=[
+                node("Handle", rect((0, 0), (84, 84), (1, 0.5)), [image(WHITE, knob, raycast=True)]),
+            ]),
+        ]),
+        slider_icon("On", "♪", 64, GREEN, f"{path}/Slider", 0),
+        slider_icon("Off", "✕", 56, RED, f"{path}/Slider", 1, active=False),
+    ])
+
+
+def slider_icon(name, symbol, font, colour, slider, to_value, active=True):
+    """A volume row's icon, also a button: it sets the slider as a drag would (the note mutes, the cross
+    gives full volume back)."""
+    return node(name, rect((365, 0), (80, 90)), [
+        {**text(symbol, font, colour, True), "raycastTarget": True},
+        {"type": "Button"},
+        {"type": "SetSliderValue", "slider": slider, "ToValue": to_value},
+    ], active=active)
+
+
+def settings_panel():
+    switch = sprites.rounded(200, 96, 48)
+    content = [
+        volume_row("Sound", "SOUND", 200, "SoundSettings"),
+        volume_row("Music", "MUSIC", 40, "MusicSettings"),
+        node("Vibration", rect((0, -120), (820, 140)), children=[
+            node("Caption", rect((-230, 0), (340, 100)), [text("VIBRATION", 48, WHITE, True, "MiddleLeft")]),
+            node("Switch", rect((230, 0), (200, 96)), [
+                button(("Canvas/Settings/Panel/Vibration/Switch", "Switch")),
+                {"type": "VibrationManager", "_left": "Canvas/Settings/Panel/Vibration/Switch/Left",
+                 "_right": "Canvas/Settings/Panel/Vibration/Switch/Right",
+                 "_box": "Canvas/Settings/Panel/Vibration/Switch/Knob",
+                 "img": "Canvas/Settings/Panel/Vibration/Switch/OffCover"},
+            ], [
+                node("Track", rect((0, 0), (200, 96)), [image(GREEN, switch, raycast=True)]),
+                node("OffCover", rect((0, 0), (200, 96)), [image(SLATE, switch)]),
+                node("Left", rect((-52, 0), (10, 10))),
+                node("Right", rect((52, 0), (10, 10))),
+                node("Knob", rect((-52, 0), (80, 80)), [image(NAVY, sprites.circle())]),
+            ]),
+        ]),
+        push_button("DoneButton", "DONE", (0, -320), (500, 140), GREEN, GREEN_DARK,
+                    [("Canvas/Settings/Panel/DoneButton", "Hide")], font=60,
+                    extra_components=[{"type": "PanelToggle", "panel": "Canvas/Settings"}]),
+    ]
+    return modal("Settings", (900, 880), "SETTINGS", BLUE, BLUE_DARK, content)
+
+
+def quit_panel():
+    content = [
+        *label("Question", "Leave the game?\nYour progress is saved.", (0, 70), (740, 180), 54, WHITE, True),
+        push_button("YesButton", "QUIT", (-190, -150), (320, 140), RED, RED_DARK, [(MANAGER, "Exit")], font=60),
+        push_button("NoButton", "STAY", (190, -150), (320, 140), GREEN, GREEN_DARK, [(MANAGER, "HideQuit")], font=60),
+    ]
+    return modal("Quit", (840, 620), "QUIT", RED, RED_DARK, content)
+
+
+def greeting_panel():
+    content = [
+        node("Emblem", rect((0, 240), (360, 360)), [image(WHITE, sprites.target())]),
+        *label("Stars", "★ ★ ★ ★ ★", (0, 20), (800, 120), 90, GOLD, shadow=True),
+        *label("Message", "You have beaten every level!\nEvery skin is now yours.", (0, -130), (840, 160), 46,
+               WHITE, True),
+        push_button("PlayButton", "PLAY AGAIN", (0, -340), (640, 160), GREEN, GREEN_DARK,
+                    [(MANAGER, "CloseGreetings")], font=68),
+    ]
+    return modal("Greeting", (900, 1100), "CONGRATULATIONS!", AMBER, ORANGE_DARK, content)
+
+
+DAILY_AMOUNTS = [50, 75, 100, 150, 200, 300, 500]
+
+
+def daily_reward_panel():
+    tiles = []
+    later = sprites.tile("DayLater", (81, 96, 127), (53, 64, 90), (108, 124, 158))
+    for day in range(1, 8):
+        row, col = (0, day - 1) if day <= 4 else (1, day - 5)
+        x = -345 + 230 * col if row == 0 else -230 + 230 * col
+        y = 250 if row == 0 else -10
+        tiles.append(node(f"Day{day}", rect((x, y), (200, 230)), [image(WHITE, later)], [
+            # Child 1 is the claimed tick.
+            node("Caption", rect((0, 80), (190, 60)), [text(f"DAY {day}", 36, WHITE, True)]),
+            node("Tick", rect((0, 8), (120, 110)), [text("✔", 90, WHITE, True)], active=False),
+            node("Coin", rect((-52, -72), (50, 50)), [image(WHITE, sprites.coin())]),
+            node("Amount", rect((40, -72), (110, 60)), [text(str(DAILY_AMOUNTS[day - 1]), 40, WHITE, True,
+                                                              "MiddleLeft")]),
+        ]))
+    content = [
+        node("Days", rect((0, 0), (900, 600)), children=tiles),
+        push_button("ClaimButton", "CLAIM", (0, -380), (600, 160), GREEN, GREEN_DARK, [(MANAGER, "ClaimDailyReward")],
+                    font=70),
+        round_button("CloseButton", "✕", (455, 555), 100, RED, RED_DARK, [(MANAGER, "CloseDailyReward")], font=50),
+    ]
+    return modal("DailyReward", (960, 1150), "DAILY REWARD", AMBER, ORANGE_DARK, content)
+
+
+DAILY_FLIGHT_COINS = 8
+
+
+def daily_coin_flight():
+    """The claimed coins fly from the claim button to the coin counter; hidden until a claim."""
+    coins = [node(f"Coin{k}", rect((0, 0), (72, 72)), [image(WHITE, sprites.coin())], active=False)
+             for k in range(DAILY_FLIGHT_COINS)]
+    return node("CoinFlight", stretch(), [
+        {"type": "ShowCoinAdded", "allParticle": [f"Canvas/CoinFlight/Coin{k}" for k in range(DAILY_FLIGHT_COINS)]},
+    ], coins)
+
+
+def rate_panel():
+    content = [
+        *label("Stars", "★★★★★", (0, 200), (800, 150), 120, GOLD, shadow=True),
+        *label("Message", "Enjoying Archery?\nTell us with a rating!", (0, 20), (780, 160), 52, WHITE, True),
+        push_button("RateButton", "RATE NOW", (0, -170), (600, 150), GREEN, GREEN_DARK, [(MANAGER, "Rate")], font=64),
+        push_button("LaterButton", "LATER", (0, -330), (360, 100), SLATE, SLATE_DARK, [(MANAGER, "CancelRateUs")],
+                    font=48),
+    ]
+    return modal("RateUs", (880, 900), "RATE US", BLUE, BLUE_DARK, content)
+
+
+def rate_game_dialog():
+    """The self-contained rate and share prompt: a counter decides when Check shows it."""
+    owner = "#rategame"
+    content = [
+        *label("Stars", "★★★★★", (0, 230), (800, 150), 120, GOLD, shadow=True),
+        *label("Message", "Like the game?\nRate it or share it with friends!", (0, 60), (780, 160), 48, WHITE, True),
+        push_button("RateNowButton", "RATE NOW", (0, -110), (600, 140), GREEN, GREEN_DARK, [(owner, "RateNow")],
+                    font=62),
+        push_button("ShareButton", "SHARE", (-150, -280), (280, 110), PINK, "#a02d6f", [(owner, "Share")], font=48),
+        push_button("LaterButton", "LATER", (150, -280), (280, 110), SLATE, SLATE_DARK, [(owner, "Later")], font=48),
+        round_button("CloseButton", "✕", (415, 455), 100, RED, RED_DARK, [(owner, "Cancel")], font=50),
+    ]
+    return node("RateGame", stretch(), [{"type": "RateUs", "rateUs": "Canvas/RateGame/Dialog"}],
+                [modal("Dialog", (880, 960), "RATE THE GAME", PURPLE, PURPLE_DARK, content)], id="rategame")
+
+
+def toast():
+    return node("Toast", rect((0, 300), (900, 130), (0.5, 0)),
+                [image(rgba(INK, 0.88), sprites.rounded(900, 130, 65))],
+                [node("Text", rect((0, 0), (860, 110)), [text("", 44, WHITE, True)])], active=False)
+
+
+CONFETTI = [(-430, 880, 20, RED), (-300, 800, -35, GOLD), (-160, 900, 50, GREEN), (0, 820, -15, BLUE),
+            (140, 910, 30, PINK), (120, 780, -50, GOLD), (480, 720, 10, GREEN), (-500, 560, 65, BLUE),
+            (500, 600, -25, RED), (-505, 300, 40, GOLD), (505, 340, -60, PINK), (-500, 20, -20, WHITE),
+            (500, -60, 35, WHITE), (-220, 760, 80, RED), (220, 740, -70, GOLD), (-495, -320, 15, GREEN),
+            (495, -380, -40, BLUE)]
+
+
+def win_particles():
+    pieces = [node(f"Piece{i}", rect((x, y), (34, 58)), [image(colour)], rotation=[0, 0, angle])
+              for i, (x, y, angle, colour) in enumerate(CONFETTI)]
+    return node("WinParticles", stretch(), children=pieces, active=False)
+
+
+def video_popups():
+    def dialog(name, title, ribbon, dark, message, button_caption, method, active=False):
+        content = [
+            *label("Message", message, (0, 50), (740, 180), 44, WHITE, True),
+            push_button("OkButton", button_caption, (0, -150), (420, 140), GREEN, GREEN_DARK, [(POPUPS, method)],
+                        font=60),
+        ]
+        return modal(name, (800, 600), title, ribbon, dark, content, active)
+
+    return node("VideoPopUps", None, [
+        {"type": "RectTransform"},
+        {"type": "Canvas", "sortingOrder": 50},
+        {"type": "PopUp2", "loadingVideo": "VideoPopUps/LoadingVideo", "videoFailedDialog": "VideoPopUps/VideoFailed",
+         "videoClosedDialog": "VideoPopUps/VideoClosed"},
+    ], [
+        dialog("LoadingVideo", "VIDEO", BLUE, BLUE_DARK, "Loading the video…", "CANCEL", "CancelVideo"),
+        dialog("VideoFailed", "NO VIDEO", RED, RED_DARK, "The video could not play.\nPlease try again later.", "OK",
+               "CloseFailed"),
+        dialog("VideoClosed", "VIDEO CLOSED", ORANGE, ORANGE_DARK, "Watch to the end\nto get the reward.", "OK",
+               "CloseCancelded"),
+    ], id="popups")
+
+
+SOUNDS = ["tap", "coin", "key", "arrow", "rock", "wood", "woodBreak", "glassBreak", "bodyShot", "lose", "win",
+          "blast", "drop", "open", "bite", "Cracker", "HeadShot", "stand", "scope", "Metal", "WoodHit", "Body"]
+
+
+def manager():
+    needs_a_moment = [f"Canvas/LevelComplete/Panel/{b}" for b in ("NextButton", "HomeButton")] + \
+                     [f"Canvas/LevelFailed/Panel/{b}" for b in ("RetryButton", "HomeButton")]
+    return node("GameManager", components=[
+        {"type": "GamePlayManager",
+         "dailyRewardAmount": DAILY_AMOUNTS,
+         "dailyItems": [f"Canvas/DailyReward/Panel/Days/Day{d}" for d in range(1, 8)],
+         "itemStates": [sprites.tile("DayClaimed", (52, 199, 123), (31, 138, 82), (120, 230, 170)),
+                        sprites.tile("DayToday", (255, 209, 102), (244, 140, 6), (255, 240, 190)),
+                        sprites.tile("DayLater", (81, 96, 127), (53, 64, 90), (108, 124, 158))],
+         "needToEnable": needs_a_moment,
+         "notificationIcon": ["Canvas/Home/ShopButton/NotificationIcon"],
+         "levelDisplay": "Canvas/Home/LevelPanel/LevelDisplay",
+         "hasNew": "Canvas/LevelComplete/Panel/NewSkin",
+         "crackers": "Crackers",
+         "home": "Canvas/Home",
+         "settings": "Canvas/Settings",
+         "skipButton": "Canvas/PlayScreen/SkipButton",
+         "arrowText": "Canvas/PlayScreen/ArrowCounter/Text",
+         "targetText": "Canvas/PlayScreen/TargetCounter/Text",
+         "beforeMessage": "Canvas/LevelFailed/Panel/BeforeMessage",
+         "afterMessage": "Canvas/LevelFailed/Panel/AfterMessage",
+         "videoButton": "Canvas/LevelComplete/Panel/VideoButton",
+         "claimButton": "Canvas/DailyReward/Panel/ClaimButton",
+         "addedCoins": "Canvas/LevelComplete/Panel/AddedCoins",
+         "particles": "Canvas/WinParticles",
+         "levelComplete": "Canvas/LevelComplete",
+         "levelFailed": "Canvas/LevelFailed",
+         "pause": "Canvas/Pause",
+         "dailyReward": "Canvas/DailyReward",
+         "rateUs": "Canvas/RateUs",
+         "quit": "Canvas/Quit",
+         "greeting": "Canvas/Greeting",
+         "playScreen": "Canvas/PlayScreen"},
+        {"type": "StageLoader"},
+        {"type": "AdManager"},
+        {"type": "MessageSystem", "messageUI": "Canvas/Toast", "messageText": "Canvas/Toast/Text"},
+    ], id="manager")
+
+
+def scene():
+    canvas = node("Canvas", None, [
+        {"type": "RectTransform"},
+        {"type": "Canvas", "sortingOrder": 0, "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5},
+    ], [
+        home(), play_screen(), {"name": "Banners", "template": "UI/Banners"}, level_complete(), win_particles(), level_failed(), pause_panel(),
+        settings_panel(), quit_panel(), greeting_panel(), daily_reward_panel(), rate_panel(), rate_game_dialog(), daily_coin_flight(),
+        toast(),
+    ])
+    return {"objects": [
+        manager(),
+        # Fireworks over the play area when a level is won; real time, so slow motion does not hold them.
+        node("Crackers", position=[0, 3, 8], rotation=[-90, 0, 0], components=[{
+            "type": "ParticleSystem", "playOnAwake": False, "looping": False, "useUnscaledTime": True,
+            "duration": 1.5, "bursts": [{"time": 0, "count": 70}, {"time": 0.35, "count": 50}],
+            "startLifetime": [0.8, 1.4], "startSpeed": [4, 8], "startSize": [0.06, 0.14],
+            "startColor": [1, 0.82, 0.3, 1], "endColor": [0.9, 0.2, 0.3, 0], "gravityModifier": 0.6,
+            "shapeAngle": 60, "additive": True}]),
+        node("Sun", rotation=[50, 150, 0], components=[{"type": "Light", "intensity": 1.05, "shadows": True,
+                                                          "shadowExtent": 24}]),
+        {"name": "PlayerRig", "template": "Player/PlayerRig",
+         "overrides": {"Arrow": {"components": [{"type": "Arrow", "PlayerInteraction": "Canvas/PlayScreen/PlayOverlay"}]}}},
+        {"name": "ParticleSpark", "template": "Effects/ParticleSpark"},
+        node("GameController", tag="GameController", children=[
+            node("BoardAnchor", components=[{"type": "LoadStage"}]),
+        ]),
+        canvas,
+        video_popups(),
+        {"name": "EconomyHud", "template": "UI/EconomyHud"},
+        # Persistent across scene loads: the first copy of each stays.
+        node("AdsService", components=[{"type": "AdsServiceManager", "gameId": "3567078", "testMode": True}]),
+        node("EventMaster", components=[{"type": "EventMaster"}]),
+        node("SharedOverlay", components=[{"type": "MultiScene"}]),
+        node("AudioManager", components=[
+            {"type": "AudioManager", "allClips": [f"sounds/{s}" for s in SOUNDS], "audioSource": "AudioManager"},
+            {"type": "AudioSource", "playOnAwake": False},
+        ]),
+        node("BackGroundMusic", components=[
+            {"type": "BackGroundMusic", "asc": "BackGroundMusic", "volume": 0.6},
+            {"type": "AudioSource", "clip": "sounds/music", "loop": True, "playOnAwake": True},
+        ]),
+    ]}
+
+
+def main():
+    global sprites
+    root = pathlib.Path(__file__).resolve().parents[2]
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--assets", type=pathlib.Path, default=root / "assets")
+    args = parser.parse_args()
+    sprites = Sprites(args.assets)
+    data = scene()
+    out = args.assets / "Scenes" / "GamePlay.json"
+    out.write_text(json.dumps(data, indent=1, ensure_ascii=False) + "\n")
+    made = sprites.write()
+    print(f"wrote {out} and {len(made)} pictures in {args.assets / sprites.folder}")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,267 @@
+#!/usr/bin/env python3
+"""Writes assets/Scenes/LeaderBoard.json: the online leaderboard screen.
+
+Panels, each shown by LeaderBoardManager in turn: the name entry with its
+check button, the loading page, the list (the rows scroll under a fixed
+header; the player's own row is drawn over the list and held between the
+Min and Max markers) and the network-error dialog on top. The row templates
+sit under an inactive holder; LeaderBoardLayout copies them. Laid out for a
+1080x1920 portrait reference.
+
+    python3 tools/scenes/make_leaderboard.py [--out assets/Scenes/LeaderBoard.json]
+"""
+import argparse
+import json
+import pathlib
+
+ROW_HEIGHT = 130
+ROW_SPACING = 14
+HEADER_HEIGHT = 580
+FOOTER_HEIGHT = 190
+SIDE_MARGIN = 40
+
+NAVY = "#141b36"
+PANEL = "#232c55"
+ROW = "#2c3768"
+GOLD = "#f5b83d"
+BRIGHT_GOLD = "#ffd66e"
+WHITE = "#ffffff"
+GREY = "#9aa3c7"
+DARK = "#141b36"
+RED = "#ff6b6b"
+GREEN = "#4cd97b"
+
+
+def rect(anchor_min, anchor_max, pivot=(0.5, 0.5), position=(0, 0), size=(0, 0)):
+    return {"type": "RectTransform", "anchorMin": list(anchor_min), "anchorMax": list(anchor_max),
+            "pivot": list(pivot), "anchoredPosition": list(position), "sizeDelta": list(size)}
+
+
+def stretch(inset=0):
+    return rect((0, 0), (1, 1), size=(-2 * inset, -2 * inset))
+
+
+def top(y, width, height):
+    """Centred horizontally, its centre `y` below the parent's top edge."""
+    return rect((0.5, 1), (0.5, 1), position=(0, -y), size=(width, height))
+
+
+def centre(y, width, height):
+    return rect((0.5, 0.5), (0.5, 0.5), position=(0, y), size=(width, height))
+
+
+def image(color, raycast=False):
+    return {"type": "Image", "color": color, "raycastTarget": raycast}
+
+
+def text(value, size, color=WHITE, bold=False, alignment="MiddleCenter"):
+    return {"type": "Text", "text": value, "fontSize": size, "color": color, "bold": bold,
+            "alignment": alignment, "raycastTarget": False}
+
+
+def calls(method):
+    return [{"target": "#manager", "method": method}]
+
+
+def node(name, components, children=(), active=True, id=None):
+    n = {"name": name, "layer": "UI"}
+    if id:
+        n["id"] = id
+    if not active:
+        n["active"] = False
+    n["components"] = components
+    if children:
+        n["children"] = list(children)
+    return n
+
+
+def button(name, layout, label, method, color=GOLD, label_color=DARK, font=60, id=None):
+    return node(name, [layout, image(color, raycast=True), {"type": "Button", "onClick": calls(method)}],
+                [node("Label", [stretch(), text(label, font, label_color, bold=True)])], id=id)
+
+
+def back_button():
+    return button("BackButton", rect((0, 1), (0, 1), position=(120, -80), size=(180, 100)),
+                  "BACK", "Back", color=PANEL, label_color=WHITE, font=42)
+
+
+def title(y=210):
+    return node("Title", [top(y, 1000, 150), text("LEADERBOARD", 104, GOLD, bold=True)])
+
+
+# ---- rows ----
+
+def row_cells(id_prefix, rank_color, name_color, level_color, coins_color):
+    """Rank, name, level and coins across a row, left to right."""
+    def cell(name, x, width, value, size, color, alignment, bold=False):
+        return node(name, [rect((0, 0), (0, 1), pivot=(0, 0.5), position=(x, 0), size=(width, 0)),
+                           text(value, size, color, bold, alignment)], id=f"{id_prefix}{name}")
+    return [
+        cell("Rank", 20, 130, "1", 50, rank_color, "MiddleCenter", bold=True),
+        cell("Name", 170, 430, "NAME", 46, name_color, "MiddleLeft", bold=True),
+        cell("Level", 600, 190, "LEVEL 1", 36, level_color, "MiddleCenter"),
+        cell("Coins", 790, 180, "0", 44, coins_color, "MiddleRight", bold=True),
+    ]
+
+
+def player_data(id_prefix, arrows):
+    data = {"type": "SetPlayerData",
+            "playerRank": [f"#{id_prefix}Rank"], "playerName": [f"#{id_prefix}Name"],
+            "payerLevel": f"#{id_prefix}Level", "playerCoins": f"#{id_prefix}Coins"}
+    if arrows:
+        data["upgrade"] = f"#{id_prefix}Upgrade"
+        data["downgrade"] = f"#{id_prefix}Downgrade"
+    return data
+
+
+def templates():
+    row = node("Row", [rect((0, 1), (1, 1), size=(0, ROW_HEIGHT)), image(ROW), player_data("row", False)],
+               row_cells("row", GOLD, WHITE, GREY, GOLD), id="rowTemplate")
+
+    # The arrows compare with the rank of the last online view: "downgrade" is
+    # shown when the rank number went down (a better place), so it points up.
+    def arrow(name, glyph, color):
+        return node(name, [rect((0, 0.5), (0, 0.5), position=(32, 0), size=(40, 60)),
+                           text(glyph, 40, color, bold=True)], active=False, id=f"player{name}")
+
+    cells = row_cells("player", DARK, DARK, DARK, DARK)
+    player_row = node("PlayerRow", [rect((0, 0.5), (1, 0.5), size=(0, ROW_HEIGHT + 12)), image(GOLD)], [
+        node("Data", [stretch(6), image(BRIGHT_GOLD), player_data("player", True)],
+             cells + [arrow("Downgrade", "▲", "#138a3c"), arrow("Upgrade", "▼", "#c0392b")]),
+    ], id="playerRowTemplate")
+
+    slot = node("Slot", [rect((0, 1), (1, 1), size=(0, ROW_HEIGHT))], id="slotTemplate")
+    return node("Templates", [stretch()], [row, player_row, slot], active=False)
+
+
+# ---- panels ----
+
+def set_profile():
+    field = node("NameField", [centre(230, 880, 160), image("#0d1229", raycast=True),
+                               {"type": "InputField", "textComponent": "#nameText",
+                                "placeholder": "#namePlaceholder",
+                                "onValueChanged": calls("CorrectText")}], [
+        node("Text", [stretch(40), text("", 60, WHITE, alignment="MiddleLeft")], id="nameText"),
+        node("Placeholder", [stretch(40), text("Tap to type your name", 50, "#5d6690",
+                                               alignment="MiddleLeft")], id="namePlaceholder"),
+    ], id="nameField")
+    check_master = node("CheckMaster", [centre(-90, 900, 330)], [
+        button("CheckButton", centre(60, 560, 160), "CHECK NAME", "CheckPlayerId", id="checkButton"),
+        node("LoadingCheck", [centre(-110, 800, 80), text("Checking the name...", 44, GREY)],
+             active=False, id="loadingCheck"),
+    ], active=False, id="checkMaster")
+    return node("SetProfile", [stretch()], [
+        title(),
+        node("Prompt", [top(420, 1000, 90), text("CHOOSE YOUR NAME", 64, WHITE, bold=True)]),
+        node("Hint", [top(520, 1000, 120),
+                      text("Letters, digits and spaces only", 38, GREY)]),
+        node("FieldFrame", [centre(230, 896, 176), image(GOLD)]),
+        field,
+        node("ErrorMessage", [centre(90, 1000, 80), text("That name is taken. Try another one.", 44, RED)],
+             active=False, id="errorMessage"),
+        check_master,
+        back_button(),
+    ], id="setProfile")
+
+
+def loading_page():
+    return node("LoadingPage", [stretch()], [
+        title(),
+        node("Message", [centre(0, 1000, 120), text("LOADING...", 72, WHITE, bold=True)]),
+        node("Hint", [centre(-110, 1000, 80), text("Fetching the best archers", 42, GREY)]),
+        back_button(),
+    ], active=False, id="loadingPage")
+
+
+def list_panel():
+    band = (ROW_HEIGHT + 12) / 2
+    viewport = node("Viewport", [
+        rect((0, 0), (1, 1), position=(0, (FOOTER_HEIGHT - HEADER_HEIGHT) / 2),
+             size=(-2 * SIDE_MARGIN, -(HEADER_HEIGHT + FOOTER_HEIGHT))),
+        image("#00000000", raycast=True),  # catches drags anywhere on the list
+        {"type": "ScrollList", "content": "#content", "spacing": ROW_SPACING},
+    ], [
+        node("Content", [rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, 0))], id="content"),
+        node("Min", [rect((0.5, 0), (0.5, 0), position=(0, band), size=(0, 0))], id="min"),
+        node("Max", [rect((0.5, 1), (0.5, 1), position=(0, -band), size=(0, 0))], id="max"),
+    ])
+
+    def head(label, x, width, alignment):
+        return node(label, [rect((0, 0), (0, 1), pivot=(0, 0.5), position=(SIDE_MARGIN + x, 0), size=(width, 0)),
+                            text(label.upper(), 34, GREY, bold=True, alignment=alignment)])
+
+    # Drawn after the viewport, so rows scrolled past the list's edges go under them.
+    header = node("Header", [rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, HEADER_HEIGHT)), image(NAVY, True)], [
+        title(),
+        node("PlayingAs", [top(320, 1000, 60), text("PLAYING AS", 34, GREY, bold=True)]),
+        node("PlayerName", [top(390, 1000, 80), text("", 60, WHITE, bold=True)], id="boardPlayerName"),
+        node("Columns", [rect((0, 0), (1, 0), pivot=(0.5, 0), position=(0, 20), size=(0, 70))], [
+            head("Rank", 20, 130, "MiddleCenter"), head("Name", 170, 430, "MiddleLeft"),
+            head("Level", 600, 190, "MiddleCenter"), head("Coins", 790, 180, "MiddleRight"),
+        ]),
+        back_button(),
+    ])
+    footer = node("Footer", [rect((0, 0), (1, 0), pivot=(0.5, 0), size=(0, FOOTER_HEIGHT)), image(NAVY, True)], [
+        node("Hint", [rect((0, 0), (1, 0), pivot=(0.5, 0), position=(0, 30), size=(0, 60)), text("Drag the list to scroll", 36, GREY)]),
+        node("OfflineNote", [rect((0, 1), (1, 1), pivot=(0.5, 1), position=(0, -20), size=(0, 60)),
+                             text("OFFLINE - the list of your last visit", 36, GOLD, bold=True)],
+             active=False, id="offlineNote"),
+    ])
+    return node("LeaderBoard", [stretch(), {
+        "type": "LeaderBoardLayout", "templete": "#rowTemplate", "templete2": "#playerRowTemplate",
+        "empty": "#slotTemplate", "txt": "#boardPlayerName", "content": "#content", "min": "#min", "max": "#max",
+    }], [viewport, header, footer], active=False, id="leaderBoard")
+
+
+def error_dialog():
+    return node("ErrorDialog", [stretch(), image("#000000c0", raycast=True)], [
+        node("Box", [centre(0, 920, 640), image(GOLD)], [
+            node("Fill", [stretch(6), image(PANEL)], [
+                node("Title", [top(110, 800, 100), text("NETWORK ERROR", 66, RED, bold=True)]),
+                node("Message", [centre(30, 780, 200),
+                                 text("The leaderboard could not be reached. Check your connection "
+                                      "and try again.", 42, WHITE)]),
+                # Without a cached list the dialog stays until the player acts: retry or leave.
+                button("Home", rect((0.5, 0), (0.5, 0), position=(-230, 130), size=(300, 150)),
+                       "HOME", "Back", color=ROW, label_color=WHITE),
+                button("TryAgain", rect((0.5, 0), (0.5, 0), position=(150, 130), size=(420, 150)),
+                       "TRY AGAIN", "Confirm"),
+            ]),
+        ]),
+    ], active=False, id="errorDialog")
+
+
+def scene():
+    manager = {"name": "LeaderBoardManager", "id": "manager", "components": [{
+        "type": "LeaderBoardManager",
+        "setProfile": "#setProfile", "loadingPage": "#loadingPage", "leaderBoard": "#leaderBoard",
+        "checkButton": "#checkButton", "errorMessage": "#errorMessage", "loadingCheck": "#loadingCheck",
+        "checkMaster": "#checkMaster", "errorDialog": "#errorDialog", "inputField": "#nameField",
+        "checkButtonUI": "#checkButton", "offlineNote": "#offlineNote",
+    }]}
+    canvas = node("Canvas", [
+        {"type": "Canvas", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5},
+        stretch(),
+    ], [
+        node("Background", [stretch(), image(NAVY)]),
+        set_profile(),
+        loading_page(),
+        list_panel(),
+        error_dialog(),
+        templates(),
+    ])
+    return {"objects": [manager, canvas]}
+
+
+def main():
+    root = pathlib.Path(__file__).resolve().parents[2]
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--out", type=pathlib.Path, default=root / "assets" / "Scenes" / "LeaderBoard.json")
+    args = parser.parse_args()
+    args.out.parent.mkdir(parents=True, exist_ok=True)
+    args.out.write_text(json.dumps(scene(), indent=1, ensure_ascii=False) + "\n")
+    print(f"wrote {args.out}")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,27 @@
+#include "ui/DirectionAttansion.h"
+
+#include <cmath>
+
+ARCHERY_CLASS(DirectionAttansion);
+
+void DirectionAttansion::Reflect(core::ClassBuilder<DirectionAttansion>& c) {
+    c.Field("displacement", &DirectionAttansion::displacement)
+        .Field("speed", &DirectionAttansion::speed);
+}
+
+void DirectionAttansion::Awake() {
+    localPos = transform().localPosition();
+}
+
+void DirectionAttansion::Update() {
+    float v = static_cast<float>(speed) * core::Time::unscaledDeltaTime;
+    float d = static_cast<float>(displacement);
+    if (!direction) {
+        offset += v;
+        if (std::abs(offset) >= std::abs(d)) direction = true;
+    } else {
+        offset -= 2 * v;
+        if (std::abs(d - offset) > std::abs(d)) direction = false;
+    }
+    transform().SetLocalPosition(localPos + core::Vector3(offset, 0, 0));
+}
