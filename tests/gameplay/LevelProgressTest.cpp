@@ -43,10 +43,13 @@ TEST(GameDataAsset, TheGamesOwnHoldsAHundredLevelsOfGentlyRisingArrows) {
     const GameData& data = GameData::Me();
     ASSERT_EQ(data.MaxLevels, 100);
     ASSERT_GE(data.requiredArrows.size(), 100u);
+    // The designed stages' grants follow their shots plus a small margin; after them the grant rises gently.
+    constexpr int kDesignedStages = 12;
     for (int level = 1; level <= data.MaxLevels; ++level) {
         const int arrows = data.RequiredArrows(level);
         EXPECT_GE(arrows, 1) << "level " << level;
-        if (level > 1) {
+        EXPECT_LE(arrows, 15) << "level " << level;
+        if (level > kDesignedStages + 1) {
             const int rise = arrows - data.RequiredArrows(level - 1);
             EXPECT_TRUE(rise == 0 || rise == 1) << "level " << level;
         }

@@ -9,7 +9,7 @@
 - Skins/Padlock.png, PageNext.png, PagePrevious.png: the padlock of the
   locks and the page arrows of the selection screen;
 - Boards/1.json .. 10.json: the board LoadStage puts into the play area for
-  each skin: the archer's stand, with banners in the skin's colours.
+  each skin: the archer's stand, its carpet in the skin's colours.
 
     python3 tools/skins/make_skins.py [--assets DIR]
 """
@@ -252,8 +252,9 @@ def page_arrow_picture(pointing):
 # --------------------------------------------------------------- boards ----
 
 def board(index):
-    """The stand the archer shoots from, with two banners in the skin's colours."""
-    name, shirt, trousers, tone, hair, headwear = SKINS[index]
+    """The stand the archer shoots from, its carpet in the skin's colour. Nothing on it stands
+    higher than the deck: the camera looks over the archer's shoulder from behind the stand."""
+    shirt = SKINS[index][1]
     wood, stone = "#7a5230", "#8d949c"
     children = [
         {"name": "Base", "layer": "Ground", "components": [
@@ -266,13 +267,6 @@ def board(index):
             {"type": "MeshRenderer", "mesh": "Box", "size": [1.2, 0.02, 1.6], "center": [0, 0.07, 0],
              "material": {"color": shirt}}]},
     ]
-    for side, x in (("Left", -1.15), ("Right", 1.15)):
-        children.append({"name": f"{side}Banner", "position": [x, 0, 0.9], "children": [
-            mesh("Pole", "Cylinder", (0.06, 2.4, 0.06), "#3a2a1a", center=(0, 1.2, 0)),
-            mesh("Flag", "Box", (0.5, 0.8, 0.02), shirt, center=(-0.28 * (1 if x > 0 else -1), 1.95, 0)),
-            mesh("Stripe", "Box", (0.5, 0.12, 0.025), hair, center=(-0.28 * (1 if x > 0 else -1), 1.7, 0)),
-            mesh("Top", "Sphere", (0.12, 0.12, 0.12), "#f4c430", center=(0, 2.45, 0)),
-        ]})
     return {"name": f"Board{index + 1}", "position": ARCHER_SPOT, "children": children}
 
 
