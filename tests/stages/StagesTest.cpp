@@ -1,0 +1,189 @@
+// The shipped stages, loaded through the real "GamePlay" scene and the real
+// game data, as a player gets them.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "economy/Economy.h"
+#include "gameplay/Gameplay.h"
+#include "platform/ui/Text.h"
+#include "targets/Targets.h"
+#include "tests/support/TestGame.h"
+
+namespace {
+
+constexpr int kStages = 12;
+
+// What each stage is built to hold (tools/stages/stages.json): its targets and
+// whether an enemy carries a key.
+struct Planned {
+    int targets;
+    bool key;
+};
+constexpr Planned kPlan[kStages] = {{2, false}, {2, false}, {3, true},  {2, false}, {3, false}, {3, true},
+                                    {2, false}, {3, false}, {2, true},  {3, false}, {2, false}, {4, true}};
+
+// The archer's eye and the limits of aiming and of the shot ray.
+const core::Vector3 kEye{0, 1.45f, 14};
+constexpr float kMinYaw = 163, kMaxYaw = 197, kMinPitch = -20, kMaxPitch = 5, kRayLength = 100;
+constexpr float kChest = 1.3f;  // above a character's feet
+
+// The level in play in the real game: its scene, its stage and a few frames
+// for the stage's own first frames; what was logged meanwhile is kept.
+class StageInPlay {
+public:
+    explicit StageInPlay(int level) : game_(testing_support::GameAssets()) {
+        core::Log::SetLevel(core::LogLevel::Warning);
+        core::Log::StartCapture();
+        started_ = game_.Start();
+        std::string error;
+        started_ = started_ &&
+                   core::PreferencesStore::SetFromText("CompletedLevels=" + std::to_string(level - 1), error);
+        core::PersistedBase::ForgetAll();
+        loaded_ = started_ && game_.LoadScene("GamePlay");
+        game_.Frames(3);
+        log_ = core::Log::StopCapture();
+    }
+
+    bool ok() const { return started_ && loaded_; }
+    void RunFor(float seconds) { game_.RunFor(seconds); }
+    const std::string& log() const { return log_; }
+
+    // An object by its path from its scene root; null when there is none.
+    static core::GameObject* Find(const std::string& path) {
+        const size_t slash = path.find('/');
+        for (auto& o : core::World::Current().objects()) {
+            if (o->transform().parent() || o->name != path.substr(0, slash) || o->destroying()) continue;
+            if (slash == std::string::npos) return o.get();
+            if (core::Transform* t = o->transform().Find(path.substr(slash + 1))) return &t->gameObject();
+        }
+        return nullptr;
+    }
+
+    // The play screen's "down/total" target counter.
+    static std::string TargetCounter() {
+        core::GameObject* label = Find("Canvas/PlayScreen/TargetCounter/Text");
+        auto* text = label ? label->GetComponent<ui::Text>() : nullptr;
+        return text ? text->text : "<no target counter>";
+    }
+
+    static std::vector<EnemyBody*> Targets() {
+        std::vector<EnemyBody*> out;
+        for (EnemyBody* body : core::GameObject::FindObjectsOfType<EnemyBody>())
+            if (!body->IsSivilian) out.push_back(body);
+        return out;
+    }
+
+private:
+    testing_support::TestGame game_;
+    bool started_ = false, loaded_ = false;
+    std::string log_;
+};
+
+float Degrees(float radians) { return radians * 180.0f / 3.14159265f; }
+
+}  // namespace
+
+// Loads without a logged problem, counts its targets, shows its key, and
+// grants an arrow per target with a spare or two (never more than three).
+TEST(Stages, EachLoadsCleanlyRegistersItsTargetsAndGrantsEnoughArrows) {
+    for (int level = 1; level <= kStages; ++level) {
+        SCOPED_TRACE("stage " + std::to_string(level));
+        StageInPlay play(level);
+        ASSERT_TRUE(play.ok());
+        EXPECT_EQ(play.log(), "") << "the stage or its templates logged problems";
+        ASSERT_NE(StageInPlay::Find("Stage" + std::to_string(level)), nullptr);
+        ASSERT_TRUE(GamePlayManager::me);
+        const Planned& plan = kPlan[level - 1];
+        EXPECT_EQ(StageInPlay::TargetCounter(), "0/" + std::to_string(plan.targets));
+        EXPECT_EQ(static_cast<int>(StageInPlay::Targets().size()), plan.targets);
+        EXPECT_EQ(core::GameObject::FindObjectsOfType<KeyAdapter>().size(), plan.key ? 1u : 0u);
+        const int grant = GameData::Me().RequiredArrows(level);
+        EXPECT_GE(grant, plan.targets);
+        EXPECT_LE(grant, plan.targets + 3);
+    }
+}
+
+// Every target stands where the bow can point and the shot ray reaches, so
+// no stage asks for an impossible shot.
+TEST(Stages, EveryTargetIsInsideTheAimLimitsAndInRange) {
+    for (int level = 1; level <= kStages; ++level) {
+        SCOPED_TRACE("stage " + std::to_string(level));
+        StageInPlay play(level);
+        ASSERT_TRUE(play.ok());
+        for (EnemyBody* body : StageInPlay::Targets()) {
+            SCOPED_TRACE(body->gameObject().name);
+            const core::Vector3 chest = body->transform().position() + core::Vector3{0, kChest, 0};
+            const core::Vector3 to = chest - kEye;
+            const float flat = std::sqrt(to.x * to.x + to.z * to.z);
+            float yaw = Degrees(std::atan2(to.x, to.z));
+            if (yaw < 0) yaw += 360;
+            const float pitch = -Degrees(std::atan2(to.y, flat));  // positive looks down
+            EXPECT_GE(yaw, kMinYaw);
+            EXPECT_LE(yaw, kMaxYaw);
+            EXPECT_GE(pitch, kMinPitch);
+            EXPECT_LE(pitch, kMaxPitch);
+            EXPECT_LT(std::sqrt(flat * flat + to.y * to.y), kRayLength);
+            EXPECT_GE(flat, 12.0f) << "too close to the archer";
+        }
+    }
+}
+
+// Play begins and nothing happens by itself: no prop falls on a target, no
+// bomb goes off, no zombie reaches its civilian in the first seconds.
+TEST(Stages, EachWaitsForTheArchersFirstShot) {
+    for (int level = 1; level <= kStages; ++level) {
+        SCOPED_TRACE("stage " + std::to_string(level));
+        StageInPlay play(level);
+        ASSERT_TRUE(play.ok());
+        ASSERT_TRUE(GamePlayManager::me);
+        GamePlayManager::me->Play();
+        GamePlayManager::started = true;  // as the archer's first touch raising the bow does
+        play.RunFor(6);
+        EXPECT_FALSE(GamePlayManager::me->isGameOver);
+        EXPECT_EQ(StageInPlay::TargetCounter(), "0/" + std::to_string(kPlan[level - 1].targets));
+        EXPECT_GE(GamePlayManager::arrowCount, GameData::Me().RequiredArrows(level));
+        for (EnemyBody* body : core::GameObject::FindObjectsOfType<EnemyBody>())
+            EXPECT_TRUE(body->isActive) << body->gameObject().name << " fell without a shot";
+    }
+}
+
+// The mechanics the late stages introduce are alive in their content: the
+// zombies reach their civilian, the platform carries its rider across, the
+// guard keeps to the boss.
+TEST(Stages, TheirMechanicsPlayOutWhenLeftAlone) {
+    auto startPlay = [](StageInPlay& play) {
+        GamePlayManager::me->Play();
+        GamePlayManager::started = true;
+        play.RunFor(0.1f);
+    };
+    auto x = [](const char* path) {
+        core::GameObject* o = StageInPlay::Find(path);
+        return o ? o->transform().position().x : -1000.0f;
+    };
+    {
+        StageInPlay play(10);
+        ASSERT_TRUE(play.ok());
+        startPlay(play);
+        play.RunFor(20);
+        EXPECT_TRUE(GamePlayManager::me->isGameOver) << "the zombies never bit";
+    }
+    {
+        StageInPlay play(11);
+        ASSERT_TRUE(play.ok());
+        startPlay(play);
+        const float before = x("Stage11/Lift1/Enemy2");
+        play.RunFor(2);
+        EXPECT_GT(x("Stage11/Lift1/Enemy2") - before, 1.0f) << "the rider stayed put";
+    }
+    {
+        StageInPlay play(12);
+        ASSERT_TRUE(play.ok());
+        startPlay(play);
+        const float gap = x("Stage12/Follower1/Enemy3") - x("Stage12/Boss1");
+        play.RunFor(5);
+        EXPECT_GT(x("Stage12/Boss1"), -2.0f) << "the boss did not walk";
+        EXPECT_NEAR(x("Stage12/Follower1/Enemy3") - x("Stage12/Boss1"), gap, 0.3f);
+    }
+}

@@ -1,0 +1,361 @@
+#!/usr/bin/env python3
+"""Writes the stage templates assets/Stages/StageN.json from the compact
+descriptions in tools/stages/stages.json, so a level is changed in one place.
+
+    python3 tools/stages/build_stages.py [--stages FILE] [--assets DIR]
+
+The archer stands at (0, 0, 14) looking down -z, so +x is on his left; y is up.
+Each stage of the file:
+
+  level          the level number (writes Stages/Stage<level>)
+  idea           what the stage teaches, for the designer
+  shots, margin  the fewest arrows that win it and the spare ones; the level's
+                 grant in tools/scenes/make_gamedata.py must be their sum and
+                 never below the number of targets, so shooting every target
+                 directly always wins
+  characters     {kind, at: [x, y, z] feet, facing: yaw (0 faces the archer),
+                 route: [["Idle", seconds], ["Walk", distance, speed],
+                 ["Turn"], ["Left"], ["Right"]], key: true}; kind is a
+                 template of Characters/ (Enemy, BombCarrier, Zombie, Boss,
+                 Civilian)
+  props          {kind, at: [x, y, z] base (a balloon's: its centre),
+                 rotation: yaw, stack: count}; kind is a template of Props/
+  movers         {kind: "Translate", at: deck top, size, to: far deck top,
+                 speed: legs per second, riders: [characters, local]}
+  followers      {target: the name of a character, at, riders: [...]}: a
+                 carrier that keeps its offset to that character
+  scenery        trees [[x, z]], rocks [[x, z, size]], walls [{at, size}],
+                 platforms [{at, size}], pillars [{at, height}]
+"""
+import argparse
+import importlib.util
+import json
+import pathlib
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+CHARACTER_KINDS = ("Enemy", "BombCarrier", "Zombie", "Boss", "Civilian")
+# Height of each prop from its base to its centre, so `at` is where it stands.
+PROP_HALF_HEIGHT = {
+    "WoodCrate": 0.5, "WoodPlank": 0.1, "GlassPane": 0.7, "StoneBlock": 0.5, "StonePillar": 1.0,
+    "MetalBarrel": 0.5, "MetalBox": 0.4, "Bomb": 0.25, "BigBomb": 0.4,
+    "Balloon": 0.0, "BalloonWithCrate": 0.0, "Drone": 0.0, "DroneWithBomb": 0.0,
+}
+ROUTE_CLIPS = ("Idle", "Walk", "Turn", "Left", "Right")
+
+# ---- palette: a clean low-poly meadow ----
+GRASS = "#7fb069"
+GRASS_FAR = "#6a9c58"
+DIRT = "#c9b07f"
+HILL = "#5e8f4f"
+MOUNTAIN = "#8d99a6"
+SNOW = "#eef2f5"
+TRUNK = "#7a5030"
+LEAVES = ("#2f6b3a", "#3f8445", "#4f9a4c")
+ROCK = "#8c8c88"
+ROCK_DARK = "#6d6d69"
+WOOD = "#a4713f"
+WOOD_DARK = "#6e4323"
+STONE = "#9a958c"
+GOLD = "#f2c230"
+
+
+class StageError(Exception):
+    pass
+
+
+def r(v):
+    return [round(float(x), 4) for x in v]
+
+
+def mesh(kind, colour, size, center=(0, 0, 0), shadows=True):
+    # The cylinder primitive is two units tall; sizes here are finished extents.
+    if kind == "Cylinder":
+        size = (size[0], size[1] / 2, size[2])
+    m = {"type": "MeshRenderer", "mesh": kind, "size": r(size), "center": r(center),
+         "material": {"color": colour}}
+    if not shadows:
+        m["castShadows"] = False
+    return m
+
+
+def box_collider(size, center=(0, 0, 0)):
+    return {"type": "BoxCollider", "size": r(size), "center": r(center)}
+
+
+def solid(name, colour, size, position, layer="Default", kind="Box", rotation=None, children=()):
+    """Static scenery that stops arrows and bodies: a mesh with a collider, no body."""
+    n = {"name": name, "layer": layer, "position": r(position),
+         "components": [mesh(kind, colour, size), box_collider(size)]}
+    if rotation:
+        n["rotation"] = r(rotation)
+    if children:
+        n["children"] = list(children)
+    return n
+
+
+def deco(name, kind, colour, size, position, rotation=None, shadows=True):
+    n = {"name": name, "position": r(position), "components": [mesh(kind, colour, size, shadows=shadows)]}
+    if rotation:
+        n["rotation"] = r(rotation)
+    return n
+
+
+# ---- scenery ----
+
+
+def ground_and_horizon():
+    # The light is the play scene's own; a stage brings the land around it.
+    ground = {"name": "Ground", "layer": "Ground", "position": [0, -0.25, -20], "components": [
+        mesh("Box", GRASS, (160, 0.5, 130), shadows=False), box_collider((160, 0.5, 130))]}
+    # A trodden patch where the targets stand, and the archer's spot.
+    patch = deco("Clearing", "Box", DIRT, (13, 0.04, 22), (0, -0.01, -6), shadows=False)
+    spot = deco("ArcherSpot", "Cylinder", DIRT, (2.4, 0.04, 2.4), (0, -0.01, 14), shadows=False)
+    # Bushes frame the view near the archer, clear of every line of fire.
+    bushes = [deco("Bush", "Sphere", LEAVES[i % 3], (1.4, 0.9, 1.2), (x, 0.3, z), shadows=False)
+              for i, (x, z) in enumerate([(-2.8, 8), (3.6, 7.5), (-4.2, 3), (5.2, 2.5)])]
+    far = [deco("Hill", "Sphere", HILL if i % 2 else GRASS_FAR, (w, h, 30), (x, 0, z), shadows=False)
+           for i, (x, z, w, h) in enumerate([(-55, -75, 60, 18), (0, -90, 70, 22), (55, -78, 60, 16),
+                                              (-28, -60, 34, 9), (30, -62, 36, 10)])]
+    peaks = []
+    for x, z, s in [(-20, -120, 40), (22, -125, 46)]:
+        peaks.append(deco("Mountain", "Cone", MOUNTAIN, (s, s * 0.8, s), (x, s * 0.4, z), shadows=False))
+        peaks.append(deco("Snow", "Cone", SNOW, (s * 0.33, s * 0.24, s * 0.33), (x, s * 0.68 + 0.05, z), shadows=False))
+    return [ground, patch, spot] + bushes + far + peaks
+
+
+def tree(i, x, z):
+    height = 3.2 + (i % 3) * 0.6
+    leaves = LEAVES[i % len(LEAVES)]
+    children = [deco("Trunk", "Cylinder", TRUNK, (0.4, height * 0.45, 0.4), (0, height * 0.225, 0))]
+    if i % 2:
+        children.append(deco("Crown", "Cone", leaves, (2.4, height * 0.7, 2.4), (0, height * 0.75, 0)))
+        children.append(deco("Top", "Cone", leaves, (1.6, height * 0.45, 1.6), (0, height * 1.05, 0)))
+    else:
+        children.append(deco("Crown", "Sphere", leaves, (2.6, 2.4, 2.6), (0, height * 0.45 + 1.0, 0)))
+    return {"name": f"Tree{i + 1}", "position": r((x, 0, z)), "children": children}
+
+
+def rock(i, x, z, s):
+    return solid(f"Rock{i + 1}", ROCK if i % 2 == 0 else ROCK_DARK, (1.4 * s, 0.9 * s, 1.1 * s),
+                 (x, 0.3 * s, z), layer="Ground", kind="Sphere", rotation=(0, 37 * i, 0))
+
+
+def wall(i, at, size):
+    w, h, d = size
+    cap = deco("Cap", "Box", ROCK_DARK, (w + 0.1, 0.1, d + 0.1), (0, h / 2, 0))
+    return solid(f"Wall{i + 1}", STONE, size, (at[0], at[1] + h / 2, at[2]), children=[cap])
+
+
+def platform(i, at, size):
+    w, h, d = size
+    legs = [deco("Edge", "Box", WOOD_DARK, (w + 0.04, 0.08, 0.1), (0, h / 2 - 0.04, sz * (d / 2 - 0.02)))
+            for sz in (-1, 1)]
+    return solid(f"Platform{i + 1}", WOOD, size, (at[0], at[1] + h / 2, at[2]), children=legs)
+
+
+def pillar(i, at, height):
+    cap = deco("Cap", "Box", ROCK_DARK, (0.8, 0.12, 0.8), (0, height / 2 - 0.06, 0))
+    return solid(f"Pillar{i + 1}", STONE, (0.7, height, 0.7), (at[0], at[1] + height / 2, at[2]), kind="Cylinder",
+                 children=[cap])
+
+
+def scenery(desc):
+    out = ground_and_horizon()
+    out += [tree(i, x, z) for i, (x, z) in enumerate(desc.get("trees", []))]
+    out += [rock(i, x, z, s) for i, (x, z, s) in enumerate(desc.get("rocks", []))]
+    out += [wall(i, w["at"], w["size"]) for i, w in enumerate(desc.get("walls", []))]
+    out += [platform(i, p["at"], p["size"]) for i, p in enumerate(desc.get("platforms", []))]
+    out += [pillar(i, p["at"], p["height"]) for i, p in enumerate(desc.get("pillars", []))]
+    return out
+
+
+# ---- characters, props, movers ----
+
+
+def action(step, where):
+    clip, *args = step
+    if clip not in ROUTE_CLIPS:
+        raise StageError(f"{where}: unknown route action {clip!r} (one of {', '.join(ROUTE_CLIPS)})")
+    a = {"clip": clip}
+    if clip == "Idle":
+        a["duration"] = args[0] if args else 1
+    elif clip == "Walk":
+        if not args:
+            raise StageError(f"{where}: a Walk needs a distance")
+        a["distance"] = args[0]
+        if len(args) > 1:
+            a["speed"] = args[1]
+    return a
+
+
+def key():
+    """A gold key over the carrier's head; killing the carrier collects it."""
+    return {"name": "Key", "position": [0, 2.15, 0], "components": [{"type": "KeyAdapter"}], "children": [
+        deco("Ring", "Cylinder", GOLD, (0.24, 0.05, 0.24), (0, 0.12, 0), rotation=(90, 0, 0)),
+        deco("Shaft", "Box", GOLD, (0.05, 0.3, 0.05), (0, -0.1, 0)),
+        deco("Bit", "Box", GOLD, (0.12, 0.05, 0.05), (0.05, -0.2, 0)),
+    ]}
+
+
+class Namer:
+    """Stage-unique names: Enemy1, Enemy2, Zombie1 ..."""
+
+    def __init__(self):
+        self.counts = {}
+
+    def __call__(self, kind):
+        self.counts[kind] = self.counts.get(kind, 0) + 1
+        return f"{kind}{self.counts[kind]}"
+
+
+def character(c, name, where):
+    kind = c.get("kind")
+    if kind not in CHARACTER_KINDS:
+        raise StageError(f"{where}: unknown character kind {kind!r} (one of {', '.join(CHARACTER_KINDS)})")
+    n = {"template": f"Characters/{kind}", "name": name, "position": r(c["at"]),
+         "rotation": [0, c.get("facing", 0), 0]}
+    if "route" in c:
+        n["components"] = [{"type": "EnemyMovment",
+                            "allAction": [action(s, f"{where} route") for s in c["route"]]}]
+    if c.get("key"):
+        if kind == "Civilian":
+            raise StageError(f"{where}: a civilian cannot carry the key (he must not be shot)")
+        n["children"] = [key()]
+    return n
+
+
+def props(items, names, where):
+    out = []
+    for i, p in enumerate(items):
+        kind = p.get("kind")
+        if kind not in PROP_HALF_HEIGHT:
+            raise StageError(f"{where} prop {i + 1}: unknown kind {kind!r}")
+        half = PROP_HALF_HEIGHT[kind]
+        x, y, z = p["at"]
+        for level in range(p.get("stack", 1)):
+            n = {"template": f"Props/{kind}", "name": names(kind), "position": r((x, y + half * (2 * level + 1), z))}
+            if p.get("rotation"):
+                n["rotation"] = [0, p["rotation"], 0]
+            out.append(n)
+    return out
+
+
+def riders(items, names, where):
+    return [character(c, names(c["kind"]), f"{where} rider {i + 1}") for i, c in enumerate(items)]
+
+
+def mover(m, i, root, names, where):
+    if m.get("kind") != "Translate":
+        raise StageError(f"{where}: unknown mover kind {m.get('kind')!r} (Translate)")
+    name = f"Lift{i + 1}"
+    w, h, d = m["size"]
+    at, to = m["at"], m["to"]
+    end = {"name": "End", "position": r([b - a for a, b in zip(at, to)])}
+    lift = {"name": name, "position": r(at), "components": [
+        mesh("Box", WOOD, (w, h, d), (0, -h / 2, 0)), box_collider((w, h, d), (0, -h / 2, 0)),
+        {"type": "Rigidbody", "mass": 50, "isKinematic": True},
+        {"type": "Translate", "target": f"{root}/{name}/End", "speed": m.get("speed", 0.3)},
+    ], "children": [end] + riders(m.get("riders", []), names, where)}
+    # The rail it runs on, from end to end.
+    length = abs(to[0] - at[0]) + w
+    rail = solid(f"Rail{i + 1}", WOOD_DARK, (length, 0.18, 0.3),
+                 ((at[0] + to[0]) / 2, at[1] - h - 0.2, (at[2] + to[2]) / 2))
+    return [lift, rail]
+
+
+def follower(f, i, root, names, where, characters):
+    if f.get("target") not in characters:
+        raise StageError(f"{where}: follows {f.get('target')!r}, which is no character of the stage")
+    return {"name": f"Follower{i + 1}", "position": r(f["at"]),
+            "components": [{"type": "FollowTarget", "target": f"{root}/{f['target']}"}],
+            "children": riders(f.get("riders", []), names, where)}
+
+
+def all_characters(stage):
+    found = list(stage.get("characters", []))
+    for group in ("movers", "followers"):
+        for m in stage.get(group, []):
+            found += m.get("riders", [])
+    return found
+
+
+def targets(stage):
+    """Every character but a civilian is a target the level flow counts."""
+    return sum(1 for c in all_characters(stage) if c["kind"] != "Civilian")
+
+
+def grant(stage):
+    return stage["shots"] + stage["margin"]
+
+
+def check_plan(stage, where):
+    if not 1 <= stage["margin"] <= 2:
+        raise StageError(f"{where}: margin {stage['margin']} is outside 1..2")
+    if targets(stage) == 0:
+        raise StageError(f"{where}: no target")
+    if grant(stage) < targets(stage):
+        raise StageError(f"{where}: grant {grant(stage)} is below its {targets(stage)} targets")
+
+
+def build(stage):
+    level = stage["level"]
+    root = f"Stage{level}"
+    where = f"stage {level}"
+    check_plan(stage, where)
+    names = Namer()
+    children = scenery(stage.get("scenery", {}))
+    named = {}
+    for i, c in enumerate(stage.get("characters", [])):
+        n = character(c, names(c.get("kind")), f"{where} character {i + 1}")
+        named[n["name"]] = n
+        children.append(n)
+    children += props(stage.get("props", []), names, where)
+    for i, m in enumerate(stage.get("movers", [])):
+        children += mover(m, i, root, names, f"{where} mover {i + 1}")
+    for i, f in enumerate(stage.get("followers", [])):
+        children.append(follower(f, i, root, names, f"{where} follower {i + 1}", named))
+    return {"name": root, "children": children}
+
+
+def load_stages(path):
+    stages = json.loads(pathlib.Path(path).read_text())["stages"]
+    levels = [s["level"] for s in stages]
+    if levels != list(range(1, len(levels) + 1)):
+        raise StageError(f"{path}: levels must run 1, 2, 3 ... in order, not {levels}")
+    return stages
+
+
+def gamedata_grants():
+    spec = importlib.util.spec_from_file_location("make_gamedata", ROOT / "tools" / "scenes" / "make_gamedata.py")
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module.required_arrows
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--stages", type=pathlib.Path, default=pathlib.Path(__file__).with_name("stages.json"))
+    parser.add_argument("--assets", type=pathlib.Path, default=ROOT / "assets")
+    args = parser.parse_args()
+    try:
+        stages = load_stages(args.stages)
+        built = [build(stage) for stage in stages]  # every stage checked before anything is written
+        required_arrows = gamedata_grants()
+        for stage in stages:
+            if required_arrows(stage["level"]) != grant(stage):
+                raise StageError(f"stage {stage['level']}: make_gamedata.py grants {required_arrows(stage['level'])} "
+                                 f"arrows, the stage plans {grant(stage)} (shots + margin); update its table")
+        out_dir = args.assets / "Stages"
+        out_dir.mkdir(parents=True, exist_ok=True)
+        for stage, template in zip(stages, built):
+            out = out_dir / f"Stage{stage['level']}.json"
+            out.write_text(json.dumps(template, indent=1) + "\n")
+            print(f"wrote {out}: {targets(stage)} targets, {grant(stage)} arrows")
+    except StageError as e:
+        raise SystemExit(f"build_stages: {e}")
+    except KeyError as e:
+        raise SystemExit(f"build_stages: {args.stages}: an entry lacks the key {e}")
+
+
+if __name__ == "__main__":
+    main()
