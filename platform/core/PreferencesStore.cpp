@@ -5,7 +5,6 @@
 #include <charconv>
 #include <chrono>
 #include <map>
-#include <optional>
 #include <variant>
 
 #include "platform/core/Log.h"
@@ -13,7 +12,11 @@
 namespace core {
 namespace {
 
-using Value = std::variant<long long, double, std::string>;
+// Absent is its own alternative: an optional around the variant trips GCC 12's
+// maybe-uninitialized check under the sanitizers.
+using Value = std::variant<std::monostate, long long, double, std::string>;
+
+bool Present(const Value& v) { return !std::holds_alternative<std::monostate>(v); }
 
 struct Store {
     sqlite3* db = nullptr;
@@ -81,16 +84,16 @@ void MoveAside(const std::filesystem::path& file) {
     }
 }
 
-std::optional<Value> Read(std::string_view key) {
+Value Read(std::string_view key) {
     Store& s = S();
     if (!s.db) {
         auto it = s.memory.find(key);
-        if (it == s.memory.end()) return std::nullopt;
+        if (it == s.memory.end()) return {};
         return it->second;
     }
     sqlite3_reset(s.get);
     sqlite3_bind_text(s.get, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    if (sqlite3_step(s.get) != SQLITE_ROW) return std::nullopt;
+    if (sqlite3_step(s.get) != SQLITE_ROW) return {};
     switch (sqlite3_column_type(s.get, 0)) {
         case SQLITE_INTEGER:
             return Value(static_cast<long long>(sqlite3_column_int64(s.get, 0)));
@@ -99,7 +102,7 @@ std::optional<Value> Read(std::string_view key) {
         case SQLITE_TEXT:
             return Value(std::string(reinterpret_cast<const char*>(sqlite3_column_text(s.get, 0))));
         default:
-            return std::nullopt;
+            return {};
     }
 }
 
@@ -149,25 +152,22 @@ void PreferencesStore::Close() {
 const std::filesystem::path& PreferencesStore::File() { return S().file; }
 
 int PreferencesStore::GetInt(std::string_view key, int defaultValue) {
-    auto v = Read(key);
-    if (!v) return defaultValue;
-    if (auto* i = std::get_if<long long>(&*v)) return static_cast<int>(*i);
-    if (auto* f = std::get_if<double>(&*v)) return static_cast<int>(*f);
+    Value v = Read(key);
+    if (auto* i = std::get_if<long long>(&v)) return static_cast<int>(*i);
+    if (auto* f = std::get_if<double>(&v)) return static_cast<int>(*f);
     return defaultValue;
 }
 
 float PreferencesStore::GetFloat(std::string_view key, float defaultValue) {
-    auto v = Read(key);
-    if (!v) return defaultValue;
-    if (auto* f = std::get_if<double>(&*v)) return static_cast<float>(*f);
-    if (auto* i = std::get_if<long long>(&*v)) return static_cast<float>(*i);
+    Value v = Read(key);
+    if (auto* f = std::get_if<double>(&v)) return static_cast<float>(*f);
+    if (auto* i = std::get_if<long long>(&v)) return static_cast<float>(*i);
     return defaultValue;
 }
 
 std::string PreferencesStore::GetString(std::string_view key, std::string_view defaultValue) {
-    auto v = Read(key);
-    if (v)
-        if (auto* t = std::get_if<std::string>(&*v)) return *t;
+    Value v = Read(key);
+    if (auto* t = std::get_if<std::string>(&v)) return *t;
     return std::string(defaultValue);
 }
 
@@ -176,7 +176,7 @@ void PreferencesStore::SetFloat(std::string_view key, float value) { Write(key, 
 void PreferencesStore::SetString(std::string_view key, std::string_view value) {
     Write(key, Value(std::string(value)));
 }
-bool PreferencesStore::HasKey(std::string_view key) { return Read(key).has_value(); }
+bool PreferencesStore::HasKey(std::string_view key) { return Present(Read(key)); }
 
 void PreferencesStore::DeleteKey(std::string_view key) {
     Store& s = S();
@@ -222,7 +222,7 @@ std::vector<PreferencesStore::Entry> PreferencesStore::All() {
     while (q && sqlite3_step(q) == SQLITE_ROW) keys.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(q, 0)));
     sqlite3_finalize(q);
     for (auto& k : keys)
-        if (auto v = Read(k)) add(k, *v);
+        if (Value v = Read(k); Present(v)) add(k, v);
     return all;
 }
 
