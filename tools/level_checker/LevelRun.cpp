@@ -1,0 +1,236 @@
+#include "tools/level_checker/LevelRun.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "gameplay/Gameplay.h"
+#include "platform/ui/RectTransform.h"
+#include "shooting/Shooting.h"
+#include "targets/Targets.h"
+#include "tests/support/TestGame.h"
+
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+constexpr float kZoomWait = 0.3f;       // the scope is up after a quarter second
+constexpr float kSightWait = 8;         // how long to hold for a target to come into sight
+constexpr float kShotTimeout = 15;      // a shot's flight and slow motion end well before this
+constexpr float kSettleTime = 0.5f;     // falls and chains after the shot
+constexpr float kDecisionWait = 12;     // the empty-quiver wait, then the result
+constexpr float kAimTolerance = 0.01f;  // degrees
+constexpr int kMostMoves = 8;
+
+core::GameObject* Find(const std::string& path) {
+    for (auto& object : core::World::Current().objects())
+        if (!object->destroying() && core::ObjectPath(object.get()) == path) return object.get();
+    return nullptr;
+}
+
+float SignedPitch(float x) {
+    return x > 180 ? x - 360 : x;
+}
+
+void Push(core::InputEvent::Type type, core::Vector2 at) {
+    core::InputEvent event{};
+    event.type = type;
+    event.position = at;
+    core::Input::Push(event);
+}
+
+core::Vector2 Centre(core::GameObject& object) {
+    core::Vector3 corners[4];
+    ui::RectTransform::Of(object).GetWorldCorners(corners);
+    return {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+}
+
+// Press and release over a button, as a finger does.
+bool Click(testing_support::TestGame& game, const std::string& path) {
+    core::GameObject* button = Find(path);
+    if (!button || !button->activeInHierarchy()) return false;
+    const core::Vector2 at = Centre(*button);
+    Push(core::InputEvent::Type::PointerDown, at);
+    game.Frames(1, kDt);
+    Push(core::InputEvent::Type::PointerUp, at);
+    game.Frames(1, kDt);
+    return true;
+}
+
+bool Decided() {
+    return GamePlayManager::me && GamePlayManager::me->isGameOver;
+}
+
+// The scene's player rig and play overlay, and the finger on it.
+class Archer {
+public:
+    Archer(testing_support::TestGame& game, core::GameObject& overlay, core::Transform& viewRig,
+           core::Transform& anchor, Arrow& arrow, render::Camera& view)
+        : game_(game), viewRig_(viewRig), arrow_(arrow),
+          finder_(viewRig, anchor, view, Crosshair(overlay)) {
+        core::Vector3 corners[4];
+        ui::RectTransform::Of(overlay).GetWorldCorners(corners);
+        centre_ = Centre(overlay);
+        yawPixels_ = pitchPixels_ = (corners[2].x - corners[0].x) / 45;
+    }
+
+    void RaiseBow() {
+        Push(core::InputEvent::Type::PointerDown, centre_);
+        game_.Frames(1, kDt);
+        Push(core::InputEvent::Type::PointerUp, centre_);
+        game_.Frames(1, kDt);
+        game_.RunFor(kZoomWait, kDt);
+        lastAim_ = {viewRig_.eulerAngles().y, SignedPitch(viewRig_.eulerAngles().x)};
+    }
+
+    // Zooms in, waits for a target in sight, drags onto it and lets go.
+    // Nothing in sight: the finger lifts anyway (the arrow is spent) and the aim is empty.
+    std::optional<Aim> Shoot() {
+        // The finger goes down where the coming drag stays on the touch
+        // rectangle: leaving it would fire early. The zoom returns to the last
+        // shot's aim, and the crosshair ray does not depend on the zoom.
+        pointer_ = centre_;
+        if (const std::optional<Aim> early = finder_.Find()) {
+            pointer_.x -= (early->yaw - lastAim_.yaw) * yawPixels_ / 2;
+            pointer_.y += (early->pitch - lastAim_.pitch) * pitchPixels_ / 2;
+        }
+        Push(core::InputEvent::Type::PointerDown, pointer_);
+        game_.Frames(1, kDt);
+        game_.RunFor(kZoomWait, kDt);
+        // Searched again: targets move.
+        std::optional<Aim> aim = finder_.Find();
+        for (float waited = 0; !aim && waited < kSightWait && !Decided(); waited += 0.1f) {
+            game_.RunFor(0.1f, kDt);
+            aim = finder_.Find();
+        }
+        if (aim) DragTo(*aim);
+        Push(core::InputEvent::Type::PointerUp, pointer_);
+        game_.Frames(1, kDt);
+        if (!aim) return aim;
+        lastAim_ = {viewRig_.eulerAngles().y, SignedPitch(viewRig_.eulerAngles().x)};
+        return lastAim_;
+    }
+
+    // Runs until the arrow has landed, the world runs at full speed and the scope is down.
+    void AwaitShot() {
+        game_.Frames(2, kDt);
+        for (float t = 0; t < kShotTimeout; t += kDt) {
+            if (!arrow_.gameObject().activeSelf() && core::Time::timeScale == 1) break;
+            game_.Frames(1, kDt);
+        }
+        game_.RunFor(kSettleTime, kDt);
+    }
+
+private:
+    static core::Vector2 Crosshair(core::GameObject& overlay) {
+        const core::Vector3 p = overlay.transform().position();
+        return {p.x, p.y};
+    }
+
+    // Corrected moves: right turns right, up raises the aim. How far a pixel
+    // turns the view is learnt from the moves themselves (canvas scaling).
+    void DragTo(const Aim& aim) {
+        for (int attempt = 0; attempt < kMostMoves; ++attempt) {
+            const float yaw = viewRig_.eulerAngles().y, pitch = SignedPitch(viewRig_.eulerAngles().x);
+            const float yawError = aim.yaw - yaw, pitchError = aim.pitch - pitch;
+            if (std::abs(yawError) < kAimTolerance && std::abs(pitchError) < kAimTolerance) break;
+            const core::Vector2 move{yawError * yawPixels_, -pitchError * pitchPixels_};
+            pointer_ += move;
+            Push(core::InputEvent::Type::PointerMove, pointer_);
+            game_.Frames(1, kDt);
+            const float turned = viewRig_.eulerAngles().y - yaw;
+            const float raised = SignedPitch(viewRig_.eulerAngles().x) - pitch;
+            if (std::abs(turned) > 0.05f && std::abs(move.x) > 0.5f) yawPixels_ = std::abs(move.x / turned);
+            if (std::abs(raised) > 0.05f && std::abs(move.y) > 0.5f) pitchPixels_ = std::abs(move.y / raised);
+        }
+        game_.Frames(1, kDt);  // the render camera catches up with the view
+    }
+
+    testing_support::TestGame& game_;
+    core::Transform& viewRig_;
+    Arrow& arrow_;
+    ShotFinder finder_;
+    core::Vector2 centre_{0, 0}, pointer_{0, 0};
+    Aim lastAim_;  // where the next zoom-in swings back to
+    float yawPixels_ = 1, pitchPixels_ = 1;  // pointer pixels per degree of turn
+};
+
+}  // namespace
+
+std::string LevelResult::Line() const {
+    std::string line = "level " + std::to_string(level) + ": " + (won ? "won" : "NOT won") + ", " +
+                       std::to_string(arrowsUsed) + " of " + std::to_string(arrowsGranted) +
+                       " arrows, shots";
+    for (const Aim& a : shots) {
+        char buffer[40];
+        std::snprintf(buffer, sizeof buffer, " %.1f/%.1f", a.yaw, a.pitch);
+        line += buffer;
+    }
+    if (!note.empty()) line += " (" + note + ")";
+    return line;
+}
+
+LevelResult LevelRun::Play(int level) {
+    LevelResult result;
+    result.level = level;
+    core::Log::SetLevel(core::LogLevel::Error);
+    // A fixed day whose daily reward was already looked at, and the game
+    // already rated: no prompt covers the play screen.
+    core::EngineOptions options;
+    options.date = "2024-03-15";
+    options.setPrefs = {"LastDay=20240315", "Rated=1", "CompletedLevels=" + std::to_string(level - 1)};
+    testing_support::TestGame game(testing_support::GameAssets(), options);
+    if (!game.Start()) {
+        result.note = "the engine did not start";
+        return result;
+    }
+    core::PersistedBase::ForgetAll();
+    if (!game.LoadScene("GamePlay")) {
+        result.note = "GamePlay did not load";
+        return result;
+    }
+    game.Frames(3, kDt);
+    core::GameObject* overlay = Find("Canvas/PlayScreen/PlayOverlay");
+    core::GameObject* rig = Find("PlayerRig/ViewPivot/ViewRig");
+    core::GameObject* anchor = Find("PlayerRig/ViewPivot/ViewRig/NormalView");
+    core::GameObject* arrow = Find("PlayerRig/Arrow");
+    render::Camera* view = render::Camera::main();
+    if (!GamePlayManager::me || !overlay || !rig || !anchor || !arrow || !arrow->GetComponent<Arrow>() ||
+        !view) {
+        result.note = "the scene lacks its manager, rig, overlay, arrow or camera";
+        return result;
+    }
+    if (LevelSelection::CurrentLevel != level) {
+        result.note = "no such level";
+        return result;
+    }
+
+    if (!Click(game, "Canvas/Home/PlayButton")) {
+        result.note = "no Play button on the home screen";
+        return result;
+    }
+    game.Frames(2, kDt);
+    result.arrowsGranted = GamePlayManager::arrowCount;
+    Archer archer(game, *overlay, rig->transform(), anchor->transform(), *arrow->GetComponent<Arrow>(),
+                  *view);
+    archer.RaiseBow();
+
+    while (!Decided() && GamePlayManager::arrowCount > 0) {
+        const int arrowsBefore = GamePlayManager::arrowCount;
+        const std::optional<Aim> aim = archer.Shoot();
+        if (GamePlayManager::arrowCount == arrowsBefore && !Decided()) {
+            result.note = "a release fired no arrow";
+            break;
+        }
+        if (!aim) {
+            result.note = "no live target in sight";
+            break;
+        }
+        result.shots.push_back(*aim);
+        archer.AwaitShot();
+    }
+    for (float t = 0; t < kDecisionWait && !Decided(); t += 0.1f) game.RunFor(0.1f, kDt);
+    result.arrowsUsed = result.arrowsGranted - GamePlayManager::arrowCount;
+    result.won = Decided() && LevelSelection::CompletedLevels == level;
+    if (!result.won && result.note.empty())
+        result.note = Decided() ? "lost" : "undecided after the last arrow";
+    return result;
+}
