@@ -24,24 +24,11 @@ from ui_sprites import Sprites
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "skins"))
 from skin_table import BOWS, SKINS  # noqa: E402
 
-NIGHT = "#0f1a33"
-NAVY = "#1d2d50"
-PANEL = "#22345c"
+from make_gameplay import (BLUE, BLUE_DARK, GOLD, GREEN, GREEN_DARK, INK, NAVY, NIGHT, PANEL, PURPLE,  # noqa: E402
+                           PURPLE_DARK, RED, RED_DARK, SLATE, SLATE_DARK, SOFT, SOUNDS, WHITE, node, rect, rgba,
+                           stretch)
+
 TILE = "#2b4170"
-INK = "#0a1226"
-WHITE = "#ffffff"
-SOFT = "#c9d6f2"
-GOLD = "#ffd166"
-GREEN = "#34c77b"
-GREEN_DARK = "#1f8a52"
-RED = "#e63946"
-RED_DARK = "#a4202c"
-BLUE = "#3a86ff"
-BLUE_DARK = "#2259b8"
-PURPLE = "#7b5cff"
-PURPLE_DARK = "#5236c7"
-SLATE = "#51607f"
-SLATE_DARK = "#35405a"
 
 SCREEN = "#screen"
 ROOT = "Canvas"
@@ -55,30 +42,8 @@ PAGE_SIZE = 9
 sprites = None  # set in main()
 
 
-def rgba(colour, alpha):
-    return colour + f"{int(round(alpha * 255)):02x}"
 
 
-def node(name, rect=None, components=(), children=(), active=True, **extra):
-    n = {"name": name}
-    if not active:
-        n["active"] = False
-    n.update(extra)
-    comps = ([rect] if rect is not None else []) + list(components)
-    if comps:
-        n["components"] = comps
-    if children:
-        n["children"] = list(children)
-    return n
-
-
-def rect(pos=(0, 0), size=(100, 100), anchor=(0.5, 0.5), anchor_max=None, pivot=(0.5, 0.5)):
-    return {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor_max or anchor),
-            "pivot": list(pivot), "anchoredPosition": list(pos), "sizeDelta": list(size)}
-
-
-def stretch():
-    return rect((0, 0), (0, 0), (0, 0), (1, 1))
 
 
 def image(colour=WHITE, sprite=None, raycast=False):
@@ -296,8 +261,6 @@ def coin_flight():
     ], coins)
 
 
-SOUNDS = ["tap", "coin", "key", "arrow", "rock", "wood", "woodBreak", "glassBreak", "bodyShot", "lose", "win",
-          "blast", "drop", "open", "bite", "Cracker", "HeadShot", "stand", "scope", "Metal", "WoodHit", "Body"]
 
 
 def scene():
