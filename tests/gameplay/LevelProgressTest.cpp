@@ -35,25 +35,22 @@ TEST(LevelProgress, TheBestLevelFollowsRisesOfTheCompletedCountOnly) {
     EXPECT_EQ(core::PreferencesStore::GetInt("CompletedLevels", -1), 1);
 }
 
-TEST(GameDataAsset, TheGamesOwnHoldsAHundredLevelsOfGentlyRisingArrows) {
+TEST(GameDataAsset, TheGamesOwnHasAStageAndAnArrowGrantForEveryLevel) {
     TestGame game;
     std::filesystem::copy_file(testing_support::GameAssets() / "GameData.json",
                                game.assetDir() / "GameData.json");
     ASSERT_TRUE(game.Start());
     const GameData& data = GameData::Me();
-    ASSERT_EQ(data.MaxLevels, 100);
-    ASSERT_GE(data.requiredArrows.size(), 100u);
-    // The designed stages' grants follow their shots plus a small margin; after them the grant rises gently.
-    constexpr int kDesignedStages = 12;
+    ASSERT_GE(data.MaxLevels, 12);
+    ASSERT_GE(data.requiredArrows.size(), static_cast<size_t>(data.MaxLevels));
+    // A level without its stage would show an empty play area; one stage past
+    // the last would never be reached.
+    const std::filesystem::path stages = testing_support::GameAssets() / "Stages";
     for (int level = 1; level <= data.MaxLevels; ++level) {
-        const int arrows = data.RequiredArrows(level);
-        EXPECT_GE(arrows, 1) << "level " << level;
-        EXPECT_LE(arrows, 15) << "level " << level;
-        if (level > kDesignedStages + 1) {
-            const int rise = arrows - data.RequiredArrows(level - 1);
-            EXPECT_TRUE(rise == 0 || rise == 1) << "level " << level;
-        }
+        EXPECT_TRUE(std::filesystem::exists(stages / ("Stage" + std::to_string(level) + ".json"))) << level;
+        EXPECT_GE(data.RequiredArrows(level), 1) << "level " << level;
     }
+    EXPECT_FALSE(std::filesystem::exists(stages / ("Stage" + std::to_string(data.MaxLevels + 1) + ".json")));
 }
 
 TEST(GameDataAsset, AMissingEntryIsAnErrorNamingTheAsset) {

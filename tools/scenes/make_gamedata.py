@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes assets/GameData.json: how many levels the game has and the base
 number of arrows each level grants (the level flow adds a bonus on early
-levels). The base rises by one every nine levels, from 3 at level 1 to 14 at
-level 100, as the stages grow from a few enemies to crowded ones.
+levels). The game has as many levels as there are built stages: a level
+without a stage would load nothing, and after the last one the player is
+greeted for finishing them all.
 
     python3 tools/scenes/make_gamedata.py [--out assets/GameData.json]
 """
@@ -10,25 +11,16 @@ import argparse
 import json
 import pathlib
 
-MAX_LEVELS = 100
-
-
-# The first stages are hand-made (tools/stages/stages.json): each grants its
+# The stages are hand-made (tools/stages/stages.json): each grants its
 # fewest winning shots plus one or two spare, never fewer than its targets.
 STAGE_GRANTS = [3, 3, 6, 3, 3, 3, 3, 3, 4, 5, 4, 5]
-
-
-def required_arrows(level):
-    if level <= len(STAGE_GRANTS):
-        return STAGE_GRANTS[level - 1]
-    return 3 + (level - 1) // 9
 
 
 def game_data():
     return {
         "class": "GameData",
-        "MaxLevels": MAX_LEVELS,
-        "requiredArrows": [required_arrows(level) for level in range(1, MAX_LEVELS + 1)],
+        "MaxLevels": len(STAGE_GRANTS),
+        "requiredArrows": STAGE_GRANTS,
     }
 
 

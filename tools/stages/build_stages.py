@@ -329,7 +329,7 @@ def gamedata_grants():
     spec = importlib.util.spec_from_file_location("make_gamedata", ROOT / "tools" / "scenes" / "make_gamedata.py")
     module = importlib.util.module_from_spec(spec)
     spec.loader.exec_module(module)
-    return module.required_arrows
+    return module.STAGE_GRANTS
 
 
 def main():
@@ -340,10 +340,13 @@ def main():
     try:
         stages = load_stages(args.stages)
         built = [build(stage) for stage in stages]  # every stage checked before anything is written
-        required_arrows = gamedata_grants()
+        grants = gamedata_grants()
+        if len(grants) != len(stages):
+            raise StageError(f"make_gamedata.py grants arrows for {len(grants)} levels, there are {len(stages)} "
+                             "stages; update its table")
         for stage in stages:
-            if required_arrows(stage["level"]) != grant(stage):
-                raise StageError(f"stage {stage['level']}: make_gamedata.py grants {required_arrows(stage['level'])} "
+            if grants[stage["level"] - 1] != grant(stage):
+                raise StageError(f"stage {stage['level']}: make_gamedata.py grants {grants[stage['level'] - 1]} "
                                  f"arrows, the stage plans {grant(stage)} (shots + margin); update its table")
         out_dir = args.assets / "Stages"
         out_dir.mkdir(parents=True, exist_ok=True)
