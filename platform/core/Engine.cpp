@@ -81,6 +81,7 @@ std::string EngineOptions::Usage() {
            "  --date YYYY-MM-DD       the local date the game sees\n"
            "  --dump FILE[@FRAME]     write the game's state as JSON after that frame (default: the last)\n"
            "  --input FILE            play a script of pointer and key events\n"
+           "  --scenario FILE         play a scripted run with checks and screenshots; exit 1 when a check fails\n"
            "  --screenshot FILE[,FRAME]  write a PNG of that frame (default: the last)\n"
            "  --size WxH              window size in pixels (default 540x960)\n"
            "  --notch                 simulate a phone's notch for the safe area\n";
@@ -142,6 +143,9 @@ bool EngineOptions::Parse(int argc, const char* const* argv, EngineOptions& out,
         } else if (arg == "--input") {
             if (!value(v)) return false;
             out.inputScript = v;
+        } else if (arg == "--scenario") {
+            if (!value(v)) return false;
+            out.scenario = v;
         } else if (arg == "--screenshot") {
             if (!value(v)) return false;
             if (!SplitFileFrame(v, ',', out.screenshotFile, out.screenshotFrame))
@@ -309,7 +313,7 @@ int Engine::Run() {
         Frame(dt);
     }
     if (options_.dumpFile.size() && options_.dumpFrame < 0) WriteDump(options_.dumpFile);
-    return sceneFailed_ ? 1 : 0;
+    return exitCode();
 }
 
 }  // namespace core

@@ -28,6 +28,7 @@ struct EngineOptions {
     std::string dumpFile;
     int dumpFrame = -1;  // -1: after the last frame
     std::string inputScript;
+    std::string scenario;  // a scripted run with checks; the exit code tells whether it passed
     std::string screenshotFile;
     int screenshotFrame = -1;
     int width = 540, height = 960;
@@ -74,8 +75,13 @@ public:
     void Frame(float unscaledDelta);
     // Runs frames until the frame count, a quit or the window closes; returns the exit code.
     int Run();
-    void Quit() { quitRequested_ = true; }
+    // A non-zero code makes Run return it (a scripted run that failed its checks).
+    void Quit(int exitCode = 0) {
+        quitRequested_ = true;
+        if (exitCode != 0) exitCode_ = exitCode;
+    }
     bool quitRequested() const { return quitRequested_; }
+    int exitCode() const { return sceneFailed_ ? 1 : exitCode_; }
 
     const EngineOptions& options() const { return options_; }
     void AddSystem(std::unique_ptr<EngineSystem> system, int order = 500);
@@ -101,6 +107,7 @@ private:
     int physicsStepsLastFrame_ = 0;
     bool quitRequested_ = false;
     bool sceneFailed_ = false;
+    int exitCode_ = 0;
 };
 
 }  // namespace core

@@ -28,8 +28,9 @@ glm::vec3 Rgb(const core::Color& c) { return {c.r, c.g, c.b}; }
 glm::vec4 Rgba(const core::Color& c) { return {c.r, c.g, c.b, c.a}; }
 
 const bool registered = core::RegisterSystem(10, [](const core::EngineOptions& options) {
-    // Headless runs draw only when a screenshot is asked for.
-    if (options.headless && options.screenshotFile.empty()) return std::unique_ptr<core::EngineSystem>();
+    // Headless runs draw only when a screenshot may be asked for.
+    if (options.headless && options.screenshotFile.empty() && options.scenario.empty())
+        return std::unique_ptr<core::EngineSystem>();
     auto system = std::make_unique<RenderSystem>(options);
     if (!system->ok()) return std::unique_ptr<core::EngineSystem>();
     return std::unique_ptr<core::EngineSystem>(std::move(system));
@@ -37,6 +38,12 @@ const bool registered = core::RegisterSystem(10, [](const core::EngineOptions& o
 }  // namespace
 
 RenderSystem* RenderSystem::Current() { return g_current; }
+
+bool RenderSystem::RequestScreenshot(std::string file) {
+    if (!g_current) return false;
+    g_current->requestedShots_.push_back(std::move(file));
+    return true;
+}
 void RenderSystem::AddOverlayProvider(OverlayProvider provider) { Providers().push_back(std::move(provider)); }
 
 RenderSystem::RenderSystem(const core::EngineOptions& options) : options_(options) {
@@ -250,14 +257,19 @@ void RenderSystem::Gather() {
 
 void RenderSystem::Render() {
     if (!device_) return;
+    const int shotFrame = options_.screenshotFrame >= 0 ? options_.screenshotFrame : options_.frames;
+    if (!options_.screenshotFile.empty() && core::Time::frameCount == shotFrame)
+        requestedShots_.push_back(options_.screenshotFile);
+    // A headless scenario pays for drawing only on the frames it keeps.
+    if (options_.headless && options_.screenshotFile.empty() && requestedShots_.empty()) return;
     Gather();
     device_->Render(frame_);
     stats_ = device_->LastFrameStats();
-    int shotFrame = options_.screenshotFrame >= 0 ? options_.screenshotFrame : options_.frames;
-    if (!options_.screenshotFile.empty() && core::Time::frameCount == shotFrame) {
+    for (const std::string& file : requestedShots_) {
         std::string error;
-        if (!device_->SavePng(options_.screenshotFile, error)) core::LogError("screenshot: ", error);
+        if (!device_->SavePng(file, error)) core::LogError("screenshot: ", error);
     }
+    requestedShots_.clear();
     window_->SwapBuffers();
 }
 

@@ -3,7 +3,8 @@
 // sprites, the light and the post effects into one frame description for the
 // backend, adds the overlays (the user interface), and writes screenshots.
 // It also owns the window, so it feeds the window's input into the engine.
-// Headless runs without a screenshot make no window and draw nothing.
+// Headless runs without a screenshot or a scenario make no window and draw
+// nothing; a headless scenario draws only the frames it takes pictures of.
 #include <functional>
 #include <map>
 #include <memory>
@@ -41,6 +42,8 @@ public:
     const FrameDesc& lastFrame() const { return frame_; }
 
     static RenderSystem* Current();
+    // Saves a PNG of the next frame drawn; false when nothing draws (no window could be made).
+    static bool RequestScreenshot(std::string file);
 
 private:
     MeshHandle Mesh(const std::string& name);
@@ -56,6 +59,7 @@ private:
     RenderStats stats_;
     bool quit_ = false;
     std::vector<core::KeyCode> releaseNextFrame_;
+    std::vector<std::string> requestedShots_;
 };
 
 }  // namespace render
