@@ -399,7 +399,9 @@ void GamePlayManager::Pause() {
     if (BackGroundMusic::me) BackGroundMusic::me->Stop();
     Show(playScreen, false);
     previousTimeScale = core::Time::timeScale;
-    core::Time::timeScale = 1;
+    // A pause stops the world: routes, bites, fuses and the out-of-arrows wait
+    // all run on scaled time, and the panel's motion on unscaled time.
+    core::Time::timeScale = 0;
     Show(pause, true);
 }
 

@@ -94,15 +94,21 @@ TEST(BackKey, HomeScreenClosesItsPanelsInOrder) {
     EXPECT_TRUE(f.Showing("Canvas/Home"));
 
     ASSERT_TRUE(f.Click("Canvas/Home/PlayButton"));
+    core::Time::timeScale = 0.2f;  // paused in the middle of a slow motion
     ASSERT_TRUE(f.Click("Canvas/PlayScreen/PauseButton"));
     EXPECT_TRUE(GamePlayManager::isPaused);
     EXPECT_TRUE(f.Showing("Canvas/Pause"));
     EXPECT_FALSE(f.Showing("Canvas/PlayScreen"));
+    // The world stands still behind the panel.
+    EXPECT_EQ(core::Time::timeScale, 0);
+    const float before = core::Time::time;
+    f.game().RunFor(1);
+    EXPECT_EQ(core::Time::time, before);
     f.PressBack();  // resumes
     EXPECT_FALSE(GamePlayManager::isPaused);
     EXPECT_FALSE(f.Showing("Canvas/Pause"));
     EXPECT_TRUE(f.Showing("Canvas/PlayScreen"));
-    EXPECT_EQ(core::Time::timeScale, 1);
+    EXPECT_FLOAT_EQ(core::Time::timeScale, 0.2f);
     EXPECT_TRUE(f.Showing("AdvertisementCard"));  // resuming asks for an interstitial
 }
 
