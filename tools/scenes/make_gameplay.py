@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the "GamePlay" scene (assets/Scenes/GamePlay.json) and the pictures
-its user interface uses (assets/UI/*.png).
+"""Writes the "GamePlay" scene (assets/Scenes/GamePlay.json), the confetti
+pieces its win panel rains (assets/UI/Confetti/*.json) and the pictures its
+user interface uses (assets/UI/*.png).
 
 The scene is the home screen and the level at once: the home screen, the
 play overlay, the result, pause, quit, greeting, daily-reward, rate and
@@ -39,6 +40,12 @@ ORANGE_DARK = "#b86400"
 SLATE = "#51607f"
 SLATE_DARK = "#35405a"
 PINK = "#e0479e"
+
+# ---- the stages' sky ----
+SKY_ZENITH = "#3a78d8"
+SKY_HORIZON = "#cfe4f6"
+FOG_START = 70
+FOG_END = 260
 
 MANAGER = "#manager"
 POPUPS = "#popups"
@@ -158,7 +165,9 @@ def dim(alpha=0.72):
                                    {"type": "ImageFadeOn", "max": alpha, "speed": 4, "onlyOnce": True}])
 
 
-def panel(size, title, ribbon, ribbon_dark, content, pos=(0, 0)):
+def panel(size, title, ribbon, ribbon_dark, content, pos=(0, 0), backdrop=()):
+    """A raised panel with its title ribbon; `backdrop` draws over the panel's face but under the ribbon and
+    the content."""
     w, h = size
     sprite = sprites.rounded(w, h, 56)
     ribbon_w = min(w - 120, 780)
@@ -166,6 +175,7 @@ def panel(size, title, ribbon, ribbon_dark, content, pos=(0, 0)):
         node("Shadow", rect((0, -18), size), [image(rgba("#000000", 0.35), sprite)]),
         node("Face", rect((0, 0), size), [image(PANEL, sprite, raycast=True)]),
         node("Inner", rect((0, -40), (w - 48, h - 128)), [image(rgba(NAVY, 0.9), sprites.rounded(w - 48, h - 128, 40))]),
+        *backdrop,
         node("Header", rect((0, h / 2), (ribbon_w, 150)),
              children=rounded_layers(ribbon_w, 150, 48, ribbon, ribbon_dark, drop=10) +
              label("Title", title, (0, 4), (ribbon_w - 40, 130), min(66, int(ribbon_w / (0.8 * len(title)))), WHITE,
@@ -175,9 +185,9 @@ def panel(size, title, ribbon, ribbon_dark, content, pos=(0, 0)):
     return node("Panel", rect(pos, size), [{"type": "PopUpEffect"}], children=children)
 
 
-def modal(name, size, title, ribbon, ribbon_dark, content, active=False, pos=(0, 0), extra=()):
-    return node(name, stretch(), children=[dim(), panel(size, title, ribbon, ribbon_dark, content, pos), *extra],
-                active=active)
+def modal(name, size, title, ribbon, ribbon_dark, content, active=False, pos=(0, 0), extra=(), backdrop=()):
+    return node(name, stretch(), children=[dim(), panel(size, title, ribbon, ribbon_dark, content, pos, backdrop),
+                                           *extra], active=active)
 
 
 def coin_counter(name, pos, anchor=(1, 1)):
@@ -221,7 +231,7 @@ def home():
         *label("Title", "ARCHERY", (0, 720), (1000, 200), 168, GOLD, True, shadow=True),
         *label("Tagline", "Aim.  Release.  Hit.", (0, 590), (900, 70), 50, SOFT),
         coin_counter("Coins", (-195, -100)),
-        key_display((1, 1), (-195, -225)),
+        key_display((0.5, 1), (0, -100)),  # between the quit button and the coins, clear of the title
         round_button("QuitButton", "✕", (100, -100), 110, RED, RED_DARK, [(MANAGER, "ShowQuit")], anchor=(0, 1),
                      font=56),
         node("LevelPanel", rect((0, -10), (640, 140)), [image(rgba(INK, 0.8), sprites.rounded(640, 140, 70)),
@@ -287,7 +297,36 @@ def level_complete():
                     active=False),
     ]
     return modal("LevelComplete", (900, 1200), "LEVEL COMPLETE", AMBER, ORANGE_DARK, content,
-                 extra=[coin_counter("Coins", (-195, -100))])
+                 extra=[coin_counter("Coins", (-195, -100))], backdrop=[confetti_rain()])
+
+
+# ---- confetti ----
+
+# The pieces the win panel's rain drops, used in turn: (template name, colour, size, picture).
+CONFETTI_PIECES = [("Strip", GOLD, (24, 48), lambda: sprites.rounded(24, 48, 6)),
+                   ("Ribbon", "#ff5d8f", (32, 64), lambda: sprites.ribbon(32, 64)),
+                   ("Chip", "#4cc9f0", (32, 32), lambda: sprites.rounded(32, 32, 6))]
+CONFETTI_FOLDER = "UI/Confetti"
+
+
+def confetti_templates():
+    """Path -> template of each piece: a coloured picture that lets the pointer through to the panel's buttons."""
+    return {f"{CONFETTI_FOLDER}/{name}": node(name, rect((0, 0), size), [image(colour, picture())])
+            for name, colour, size, picture in CONFETTI_PIECES}
+
+
+def confetti_rain():
+    """Confetti raining down the win panel from behind its title ribbon, inside the panel's edges.
+
+    Pieces start at local height `max` and go back up once below -`max`; their x runs from -`max` to `maxX`, so
+    the rain sits right of the panel's centre by the difference to keep that range even about the centre.
+    """
+    top, side = 540, 390
+    offset = top - side
+    return node("ConfettiRain", rect((offset, 0), (0, 0)), [{
+        "type": "ParticalRain", "rain": [f"{CONFETTI_FOLDER}/{name}" for name, *_ in CONFETTI_PIECES],
+        # About 80 pieces in the air once it has filled the panel (4 s); one falls at most 14 units past the end.
+        "delay": 0.05, "speed": 280, "max": top, "maxX": side - offset}])
 
 
 def level_failed():
@@ -568,8 +607,13 @@ def scene():
             "startLifetime": [0.8, 1.4], "startSpeed": [4, 8], "startSize": [0.06, 0.14],
             "startColor": [1, 0.82, 0.3, 1], "endColor": [0.9, 0.2, 0.3, 0], "gravityModifier": 0.6,
             "shapeAngle": 60, "additive": True}]),
-        node("Sun", rotation=[50, 150, 0], components=[{"type": "Light", "intensity": 1.05, "shadows": True,
-                                                          "shadowExtent": 24}]),
+        node("Sun", rotation=[50, 150, 0], components=[{
+            "type": "Light", "intensity": 1.05, "shadows": True, "shadowExtent": 24,
+            # A clear day: deep blue overhead, paling to a hazy horizon that the fog takes its colour from.
+            "skyZenith": SKY_ZENITH, "skyHorizon": SKY_HORIZON,
+            # Stages stand within about 60 m of the archer and stay clear; the haze only reaches the hills (80 to
+            # 105 m), the mountains behind them (about 140 m) and the far edge of the ground.
+            "fogStart": FOG_START, "fogEnd": FOG_END}]),
         {"name": "PlayerRig", "template": "Player/PlayerRig",
          "overrides": {"Arrow": {"components": [{"type": "Arrow", "PlayerInteraction": "Canvas/PlayScreen/PlayOverlay"}]}}},
         {"name": "ParticleSpark", "template": "Effects/ParticleSpark"},
@@ -604,8 +648,14 @@ def main():
     data = scene()
     out = args.assets / "Scenes" / "GamePlay.json"
     out.write_text(json.dumps(data, indent=1, ensure_ascii=False) + "\n")
+    templates = confetti_templates()
+    for path, tree in templates.items():
+        file = args.assets / (path + ".json")
+        file.parent.mkdir(parents=True, exist_ok=True)
+        file.write_text(json.dumps(tree, indent=1) + "\n")
     made = sprites.write()
-    print(f"wrote {out} and {len(made)} pictures in {args.assets / sprites.folder}")
+    print(f"wrote {out}, {len(templates)} templates in {args.assets / CONFETTI_FOLDER} and {len(made)} pictures in "
+          f"{args.assets / sprites.folder}")
 
 
 if __name__ == "__main__":

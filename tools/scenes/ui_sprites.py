@@ -164,6 +164,22 @@ class Sprites:
 
         return self._make("Coin", size, size, pixel)
 
+    def ribbon(self, w, h):
+        """A white curled paper ribbon, w x h layout units: a strip half as wide as the picture
+        bending down it in one S. Drawn at full size: at half, a piece this small loses its curl."""
+        pw, ph = max(8, round(w)), max(8, round(h))
+        half = pw / 4
+        sway = pw / 2 - half - 1
+        wave = 2 * math.pi / ph
+
+        def pixel(x, y):
+            centre = pw / 2 + sway * math.sin(wave * (y + 0.5))
+            slope = sway * wave * math.cos(wave * (y + 0.5))
+            across = abs(x + 0.5 - centre) / math.hypot(1, slope)  # about the distance from the centre line
+            return white(coverage(min(half - across, y + 0.5, ph - y - 0.5)))
+
+        return self._make(f"Ribbon{w}x{h}", pw, ph, pixel)
+
     def tile(self, name, top, bottom, border):
         """A coloured day tile of the daily reward, 200 x 230 layout units."""
         w, h, radius = round(200 * SCALE), round(230 * SCALE), 28 * SCALE
