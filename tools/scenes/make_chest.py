@@ -197,7 +197,7 @@ def chest_scene():
             *label("Title", "CHEST UNLOCKED!", (0, 50), (1000, 150), 80, GOLD, True, shadow=True),
             *label("Subtitle", "three keys open it", (0, -60), (900, 70), 48, SOFT),
         ], id="caption"),
-        key_display("Keys", (0, -640), (0.5, 1)) | {"active": False, "id": "keys"},
+        key_display("Keys", (0, -575), (0.5, 1)) | {"active": False, "id": "keys"},
         offer_panel(),
     ])
     return {"objects": [
