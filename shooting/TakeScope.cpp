@@ -2,12 +2,14 @@
 
 ARCHERY_CLASS(TakeScope);
 
+// Fallen bodies sit on a layer of their own so that shots and blasts pass
+// them; both views still draw them.
 uint32_t TakeScope::NormalViewMask() {
-    return core::Layers::GetMask({"Default", "Player", "Ground"});
+    return core::Layers::GetMask({"Default", "Player", "Ground", "Ragdoll"});
 }
 
 uint32_t TakeScope::ScopeViewMask() {
-    return core::Layers::GetMask({"Default", "Scope", "Ground"});
+    return core::Layers::GetMask({"Default", "Scope", "Ground", "Ragdoll"});
 }
 
 void TakeScope::Start() {
