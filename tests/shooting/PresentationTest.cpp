@@ -1,9 +1,31 @@
-// The character's skin and turn, the scope's layers, the bow string.
+// The character's skin and turn, the scope's layers, the bow string and the bow looks on it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
+
+#include "platform/render/MeshRenderer.h"
+#include "skins/Skins.h"
 #include "tests/shooting/ShootingGame.h"
 
 namespace {
+
+// How far a world point lies from a mesh piece, taken as its primitive's box.
+float DistanceToPiece(const render::MeshRenderer& piece, const core::Vector3& world) {
+    const glm::mat4 toWorld = piece.transform().localToWorldMatrix();
+    const glm::vec3 local = glm::vec3(glm::inverse(toWorld) * glm::vec4(world, 1)) - piece.center;
+    const bool tall = piece.mesh == "Cylinder" || piece.mesh == "Capsule";  // two units high
+    const glm::vec3 half = piece.size * glm::vec3(0.5f, tall ? 1.0f : 0.5f, 0.5f);
+    const glm::vec3 nearest = piece.center + glm::clamp(local, -half, half);
+    return glm::distance(glm::vec3(toWorld * glm::vec4(nearest, 1)), world);
+}
+
+float DistanceToLook(const core::GameObject& look, const core::Vector3& world) {
+    float nearest = std::numeric_limits<float>::max();
+    for (const auto* piece : look.GetComponentsInChildren<render::MeshRenderer>(true))
+        nearest = std::min(nearest, DistanceToPiece(*piece, world));
+    return nearest;
+}
 
 TEST(Presentation, OnlyTheSelectedSkinIsShown) {
     ShootingGame game({"SelectedCharacter=3"});
@@ -67,6 +89,35 @@ TEST(Presentation, TheBowStringRunsThroughItsThreeAnchors) {
         EXPECT_NEAR(glm::distance(line->GetPosition(i),
                                   string->anchers[static_cast<size_t>(i)]->position()),
                     0, 1e-4);
+}
+
+// One string and one launch point serve every bow: each look must reach the string's ends in the
+// crouch and at full draw, sit in the hand, and stay on the layer the scope hides.
+TEST(Presentation, EveryBowLookMeetsTheStringAtRestAndAtFullDraw) {
+    ShootingGame game;
+    game.Open();
+    auto* bows = TakeAim::me->allSkins[0]->GetComponentInChildren<ShowBaw>();
+    ASSERT_NE(bows, nullptr);
+    ASSERT_EQ(bows->allObjects.size(), 18u);
+    const BowString& string = *bows->GetComponent<BowString>();
+    const int player = core::Layers::NameToLayer("Player");
+    auto check = [&](const std::string& pose) {
+        for (size_t bow = 0; bow < bows->allObjects.size(); ++bow) {
+            SCOPED_TRACE(pose + ", bow " + std::to_string(bow));
+            const core::GameObject& look = *bows->allObjects[bow];
+            EXPECT_LT(DistanceToLook(look, string.anchers[0]->position()), 0.02f) << "upper tip";
+            EXPECT_LT(DistanceToLook(look, string.anchers[2]->position()), 0.02f) << "lower tip";
+            EXPECT_LT(DistanceToLook(look, bows->transform().position()), 0.01f)
+                << "grip in the hand";
+            for (const auto* piece : look.GetComponentsInChildren<render::MeshRenderer>(true))
+                EXPECT_EQ(piece->gameObject().layer, player) << piece->gameObject().name;
+        }
+    };
+    check("crouching");
+    game.RaiseBow();
+    game.RunFor(1);
+    ASSERT_LT(string.anchers[1]->localPosition().z, -0.25f) << "the string is drawn";
+    check("drawn");
 }
 
 }  // namespace

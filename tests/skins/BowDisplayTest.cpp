@@ -2,6 +2,7 @@
 
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Image.h"
+#include "shooting/Shooting.h"
 #include "tests/skins/SkinsScreen.h"
 
 namespace {
@@ -72,4 +73,36 @@ TEST_F(SkinsScreen, ChoosingABowChangesEveryPictureAtOnceAndSurvivesARestart) {
     EXPECT_EQ(ImageOf("Canvas/ImageOnly"), "Balls/ball18");
     EXPECT_EQ(SpriteOf("SpriteOnly"), "Balls/ball18");
     EXPECT_EQ(ShownBows(), std::vector<int>{6}) << "ShowBaw does not follow later changes";
+}
+
+namespace {
+// Every bow look of the play scene's rig that is on screen, by bow index.
+std::vector<int> BowsInTheArchersHand() {
+    std::vector<int> shown;
+    const auto all = SkinsScreen::Find("PlayerRig")->GetComponentsInChildren<ShowBaw>(true);
+    EXPECT_EQ(all.size(), 10u) << "one bow per skin";
+    for (const ShowBaw* bows : all) {
+        EXPECT_EQ(bows->allObjects.size(), 18u);
+        for (size_t i = 0; i < bows->allObjects.size(); ++i)
+            if (bows->allObjects[i]->activeInHierarchy()) shown.push_back(static_cast<int>(i));
+    }
+    return shown;
+}
+}  // namespace
+
+TEST_F(SkinsScreen, ThePlaySceneHandsTheArcherTheChosenBow) {
+    Open({}, "GamePlay");
+    Frames(1);
+    EXPECT_EQ(BowsInTheArchersHand(), std::vector<int>{0}) << "the first bow on a first launch";
+
+    std::string error;
+    ASSERT_TRUE(core::PreferencesStore::SetFromText("SelectedBall=5", error)) << error;
+    ASSERT_TRUE(core::PreferencesStore::SetFromText("SelectedCharacter=2", error)) << error;
+    Restart("GamePlay");
+    Frames(1);
+    EXPECT_EQ(BowsInTheArchersHand(), std::vector<int>{5});
+    const ShowBaw* shownSkinBows = TakeAim::me->allSkins[2]->GetComponentInChildren<ShowBaw>();
+    ASSERT_NE(shownSkinBows, nullptr);
+    EXPECT_TRUE(shownSkinBows->allObjects[5]->activeInHierarchy())
+        << "in the hand of the skin on show";
 }

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-void SkinsScreen::Open(const std::vector<std::string>& prefs) {
+void SkinsScreen::Open(const std::vector<std::string>& prefs, const std::string& scene) {
     ASSERT_TRUE(game().Start());
     for (const auto& assignment : prefs) {
         std::string error;
         ASSERT_TRUE(core::PreferencesStore::SetFromText(assignment, error)) << error;
     }
-    Restart();
+    Restart(scene);
 }
 
 void SkinsScreen::Restart(const std::string& scene) {

@@ -17,8 +17,8 @@ public:
     static core::GameObject* Find(const std::string& path) { return GamePlayFixture::Find(path); }
 
 protected:
-    // Starts the engine with these preferences, then opens the screen and runs its first frame.
-    void Open(const std::vector<std::string>& prefs = {});
+    // Starts the engine with these preferences, then opens the scene and runs its first frame.
+    void Open(const std::vector<std::string>& prefs = {}, const std::string& scene = "Avatar");
     // Loads the scene again as a new run of the game would find it.
     void Restart(const std::string& scene = "Avatar");
 

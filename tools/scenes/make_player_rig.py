@@ -3,11 +3,16 @@
 overlay's touch rectangle (assets/UI/PlayOverlay.json).
 
 PlayerRig: the archer with one object per skin (each a humanoid rig holding
-its own bow with a string), the view rig that aiming rotates with the normal
-view anchor and its scope animator, the render camera that follows an
-anchor, the arrow with its camera anchor, start pose and flight trail, and
-the post-processing volume whose effect 2 is the arrow camera's look. It
-stands 14 units in front of the stage, looking down world -z.
+its own bow: a string over the eighteen bow looks that ShowBaw picks from),
+the view rig that aiming rotates with the normal view anchor and its scope
+animator, the render camera that follows an anchor, the arrow with its camera
+anchor, start pose and flight trail, and the post-processing volume whose
+effect 2 is the arrow camera's look. It stands 14 units in front of the
+stage, looking down world -z.
+
+Player/Bows/Bow1 .. Bow18: the bow looks in the archer's hand (bow 0 is
+Bow1), drawn from the bow table of tools/skins in the shapes and colours of
+the bow pictures, all hidden.
 
 PlayOverlay: the touch rectangle under the play screen (everything below the
 top bar) and the crosshair at its pivot, which is where the aim ray goes.
@@ -20,34 +25,24 @@ import math
 import pathlib
 import sys
 
-sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "anim"))
-from skeleton import HUMANOID, HUMANOID_ROOT  # noqa: E402
+TOOLS = pathlib.Path(__file__).resolve().parents[1]
+sys.path.insert(0, str(TOOLS / "anim"))
+sys.path.insert(0, str(TOOLS / "skins"))
+from make_skins import limb_points, limb_widths  # noqa: E402
+from skeleton import BOW, HUMANOID, HUMANOID_ROOT  # noqa: E402
+from skin_table import BOWS, SKINS  # noqa: E402
 
 RIG_ROOT = "PlayerRig"
-SKIN_COUNT = 10
+SKIN_COUNT = len(SKINS)
 PLAYER_LAYER = "Player"
 SCOPE_LAYER = "Scope"
-REST_VIEW = [6, 170, 0]  # the view rig's local rotation on the home screen: looking back at the archer
+REST_VIEW = [8, 14, 0]  # the view rig before the first touch: the stage ahead, the archer crouching in front
 NORMAL_VIEW_OFFSET = [-0.8, 0.35, -3.0]  # behind the archer, over the shoulder
 ARCHER_FACING = [0, 180, 0]  # crouching towards the home view; the first touch turns it to the stage
 # The aiming clip holds the bow out along the body's left; turned so that it points down the stage
 # once the character faces its aiming direction (yaw -92.01).
 SKIN_FACING = [0, -90, 0]
 MAX_ANGLE = 30  # a drag across the whole screen turns 30 degrees: fine aim inside the scope
-
-# (shirt, trousers, skin, hair) per skin, indexed like the skin selection.
-SKINS = [
-    ("#2f6fd6", "#2b2f3a", "#f1c27d", "#3b2a1a"),
-    ("#d63a2f", "#3a2b2b", "#e0ac69", "#1a1a1a"),
-    ("#2fa866", "#30402f", "#c68642", "#2a1d12"),
-    ("#e8b83a", "#4a3b25", "#f1c27d", "#7a4a1c"),
-    ("#8a4fd6", "#2b2540", "#8d5524", "#101010"),
-    ("#1fb5c4", "#1f3640", "#ffdbac", "#c9a227"),
-    ("#f07b2f", "#3a3a3a", "#e0ac69", "#5a2d0c"),
-    ("#e0479e", "#402536", "#c68642", "#1a1a1a"),
-    ("#5a6b7a", "#22262b", "#f1c27d", "#9a9a9a"),
-    ("#202020", "#111111", "#ffdbac", "#b01a1a"),
-]
 
 
 def mesh(name, shape, size, colour, center=(0, 0, 0), layer=PLAYER_LAYER, **extra):
@@ -70,27 +65,141 @@ def bone_paths():
 BONES = bone_paths()
 
 
+# ---- the bows ----
+# Every bow look meets the one string of the rig: its grip sits in the hand at the bow's origin and its limbs
+# end at the string's tips, so BowString and the arrow's launch point serve all eighteen. The string (at
+# z = 0, drawn towards -z) comes from the bow rig; the looks stand out from it towards +z.
+
+BOW_LOOKS = "Player/Bows"
+DRAW_CLIP = "Animations/Bow/Raise"  # ends at full draw
+STRING_AT_REST = {name: position for name, _, position in BOW}
+GRIP_HEIGHT = 0.16
+GRIP_DEPTH = 0.055
+GRIP_Z = 0.03  # the hand holds the grip's back face; at rest the string passes just behind it
+LIMB_ROOT = 0.35  # share of the half bow taken by the riser; the limbs start there
+RISER_SEGMENTS = 2
+STAND_OUT = 0.8  # of the picture's curve: deep enough to tell the shapes apart, shallow enough for the draw
+LIMB_SEGMENTS = 4
+LIMB_WIDTH = 0.6  # the pictures' limb widths (shares of the bow's height) to units
+
+
+def r4(values):
+    return [round(v, 4) for v in values]
+
+
+def limb_tip(assets):
+    """Where the upper limb ends: half way between the string's upper tip at rest and at full draw, which the
+    draw clip bends in towards the archer. The lower limb mirrors it."""
+    path = assets / f"{DRAW_CLIP}.json"
+    if not path.exists():
+        sys.exit(f"{path} is missing: the bows are shaped to the draw clip of tools/anim/make_clips.py")
+    clip = json.loads(path.read_text())
+    drawn = next(track for track in clip["tracks"] if track["path"] == "UpperTip")["position"][-1][1:]
+    rest = STRING_AT_REST["UpperTip"]
+    return [(a + b) / 2 for a, b in zip(rest, drawn)]
+
+
+def limb_profile(shape, curve):
+    """The picture's limb line from the grip (t = 0) to the tip (t = 1) as (t, depth, width): how far the limb
+    stands from the string line and how thick it is, as shares of the bow's height."""
+    points, widths = limb_points(shape, curve), limb_widths(shape)
+    half = len(points) // 2
+    string_x = points[-1][0]
+    return [(2 * y, string_x - x, w) for (x, y), w in zip(points[half:], widths[half:])]
+
+
+def sample(profile, t):
+    for (t0, d0, w0), (t1, d1, w1) in zip(profile, profile[1:]):
+        if t <= t1:
+            k = (t - t0) / (t1 - t0)
+            return d0 + (d1 - d0) * k, w0 + (w1 - w0) * k
+    return profile[-1][1:]
+
+
+def bezier(a, b, c, t):
+    return tuple((1 - t) ** 2 * p + 2 * (1 - t) * t * q + t * t * r for p, q, r in zip(a, b, c))
+
+
+def segment(name, a, b, thickness, colour):
+    """A box from a to b, (y, z) points in the bow's plane, a little longer so that neighbours overlap."""
+    dy, dz = b[0] - a[0], b[1] - a[1]
+    pitch = math.degrees(math.atan2(dz, dy))  # leans the box's y axis towards +z
+    pitch = pitch - 180 if pitch > 90 else pitch + 180 if pitch < -90 else pitch
+    length = math.hypot(dy, dz) + thickness * 0.5
+    return mesh(name, "Box", r4((thickness * 0.9, length, thickness)), colour,
+                position=r4((0, (a[0] + b[0]) / 2, (a[1] + b[1]) / 2)), rotation=[round(pitch, 2), 0, 0])
+
+
+def bow_look(index, tip):
+    """Bow `index` in the shape and colours of its picture: riser and grip, two limbs, and tips that are
+    wheels on a compound bow, forward curls on a recurve and accent knobs on the others; an accent gem on the
+    grip, and on the dearer half of the range an accent stud on each limb, as the pictures have them."""
+    _, limb, grip, _, accent, shape, curve = BOWS[index]
+    tip_y, tip_z = tip[1], tip[2]
+    profile = limb_profile(shape, curve)
+    root_depth = sample(profile, LIMB_ROOT)[0]
+    # The picture's curve (a share of the bow's height) sets how far the limb roots stand out.
+    root_z = GRIP_Z + STAND_OUT * curve * tip_y
+
+    def limb_point(t):
+        depth, width = sample(profile, t)
+        return (t * tip_y, tip_z + (root_z - tip_z) * depth / root_depth), width * LIMB_WIDTH
+
+    grip_width = sample(profile, 0)[1] * LIMB_WIDTH
+    children = [
+        mesh("Grip", "Box", (0.05, GRIP_HEIGHT, GRIP_DEPTH), grip, center=(0, 0, GRIP_Z)),
+        # On the side the play view looks at.
+        mesh("Gem", "Sphere", (0.035, 0.035, 0.035), accent, center=(0.028, 0, GRIP_Z)),
+    ]
+    for side, sign in (("Upper", 1), ("Lower", -1)):
+        def at(point):
+            return sign * point[0], point[1]
+
+        # The riser leaves the grip straight and bends out to the limb's root.
+        grip_end, (root, _) = (GRIP_HEIGHT / 2 - 0.01, GRIP_Z), limb_point(LIMB_ROOT)
+        bend = (grip_end[0] + 0.6 * (root[0] - grip_end[0]), GRIP_Z)
+        riser = [bezier(grip_end, bend, root, k / RISER_SEGMENTS) for k in range(RISER_SEGMENTS + 1)]
+        for k, (a, b) in enumerate(zip(riser, riser[1:])):
+            children.append(segment(f"{side}Riser{k}", at(a), at(b), max(grip_width, 0.04), grip))
+        ts = [LIMB_ROOT + (1 - LIMB_ROOT) * k / LIMB_SEGMENTS for k in range(LIMB_SEGMENTS + 1)]
+        for k, (t0, t1) in enumerate(zip(ts, ts[1:])):
+            (a, w0), (b, w1) = limb_point(t0), limb_point(t1)
+            children.append(segment(f"{side}Limb{k}", at(a), at(b), (w0 + w1) / 2, limb))
+        end = at((tip_y, tip_z))
+        if shape == "compound":
+            children.append(mesh(f"{side}Wheel", "Cylinder", (0.075, 0.012, 0.075), accent,
+                                 position=r4((0,) + end), rotation=[0, 0, 90]))
+        elif shape == "recurve":
+            curl = at((tip_y + 0.06, tip_z + 0.05))
+            children.append(segment(f"{side}Curl", end, curl, limb_point(1)[1], accent))
+        else:
+            children.append(mesh(f"{side}Knob", "Sphere", (0.04, 0.04, 0.04), accent, position=r4((0,) + end)))
+        if index >= 9:
+            stud, width = limb_point(0.55)
+            children.append(mesh(f"{side}Stud", "Sphere", r4([width * 1.6] * 3), accent,
+                                 position=r4((0,) + at(stud))))
+    return {"name": f"Bow{index + 1}", "active": False, "layer": PLAYER_LAYER, "children": children}
+
+
 def bow(skin_path):
-    """The bow in the left hand: limbs, grip, a string through its three anchors."""
+    """The bow in the left hand: the string through its three anchors over the eighteen looks, of which
+    ShowBaw shows the selected one."""
     here = f"{skin_path}/{BONES['mixamorig:LeftHand']}/Bow"
-    wood, grip = "#7a4a22", "#2a1a10"
+    looks = [f"Bow{i + 1}" for i in range(len(BOWS))]
     return {
         "template": "Animations/Rigs/Bow", "name": "Bow", "layer": PLAYER_LAYER,
         "position": [-0.06, 0, 0.02], "rotation": [0, 0, 0],
         "components": [
             {"type": "LineRenderer", "positions": [[0, 0, 0]] * 3, "width": 0.008, "color": "#f2efe6"},
             {"type": "BowString", "anchers": [f"{here}/UpperTip", f"{here}/Nock", f"{here}/LowerTip"]},
+            {"type": "ShowBaw", "allObjects": [f"{here}/{look}" for look in looks]},
         ],
-        "children": [
-            mesh("Grip", "Box", (0.045, 0.16, 0.05), grip),
-            mesh("UpperLimb", "Box", (0.03, 0.46, 0.035), wood, center=(0, 0.3, 0), rotation=[-8, 0, 0]),
-            mesh("LowerLimb", "Box", (0.03, 0.46, 0.035), wood, center=(0, -0.3, 0), rotation=[8, 0, 0]),
-        ],
+        "children": [{"template": f"{BOW_LOOKS}/{look}", "name": look} for look in looks],
     }
 
 
 def skin(index):
-    shirt, trousers, tone, hair = SKINS[index]
+    _, shirt, trousers, tone, hair, _ = SKINS[index]
     name = f"Skin{index}"
     path = f"{RIG_ROOT}/Player/{name}"
     on = {
@@ -185,7 +294,7 @@ def rig():
             ]},
             {"name": "RenderCamera", "id": "renderCamera", "tag": "MainCamera", "components": [
                 {"type": "Camera", "fieldOfView": 60, "nearClipPlane": 0.05, "farClipPlane": 300,
-                 "cullingLayers": ["Default", PLAYER_LAYER, "Ground"], "backgroundColor": "#8fc1e8"},
+                 "cullingLayers": ["Default", PLAYER_LAYER, "Ground", "Ragdoll", "Debris"], "backgroundColor": "#8fc1e8"},
                 {"type": "FollowTransform", "myCam": "#normalView", "cam": "#renderCamera"}]},
             {"name": "ArrowCam", "id": "arrowCam", "components": [{"type": "CameraFieldOfView", "value": 48}]},
             arrow(),
@@ -231,6 +340,9 @@ def main():
     parser.add_argument("--assets", type=pathlib.Path, default=root / "assets")
     args = parser.parse_args()
     outputs = {args.assets / "Player" / "PlayerRig.json": rig(), args.assets / "UI" / "PlayOverlay.json": overlay()}
+    tip = limb_tip(args.assets)
+    for i in range(len(BOWS)):
+        outputs[args.assets / f"{BOW_LOOKS}/Bow{i + 1}.json"] = bow_look(i, tip)
     for path, data in outputs.items():
         path.parent.mkdir(parents=True, exist_ok=True)
         path.write_text(json.dumps(data, indent=1) + "\n")
