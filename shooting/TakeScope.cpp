@@ -2,14 +2,14 @@
 
 ARCHERY_CLASS(TakeScope);
 
-// Fallen bodies sit on a layer of their own so that shots and blasts pass
-// them; both views still draw them.
+// Fallen bodies and debris sit on layers of their own so that shots and
+// blasts pass them; both views still draw them.
 uint32_t TakeScope::NormalViewMask() {
-    return core::Layers::GetMask({"Default", "Player", "Ground", "Ragdoll"});
+    return core::Layers::GetMask({"Default", "Player", "Ground", "Ragdoll", "Debris"});
 }
 
 uint32_t TakeScope::ScopeViewMask() {
-    return core::Layers::GetMask({"Default", "Scope", "Ground", "Ragdoll"});
+    return core::Layers::GetMask({"Default", "Scope", "Ground", "Ragdoll", "Debris"});
 }
 
 void TakeScope::Start() {
