@@ -520,14 +520,21 @@ def ui_text(value, size, colour):
             "alignment": "MiddleCenter", "raycastTarget": False}
 
 
+def caption_size(caption):
+    """96 points, smaller for a caption that would not fit the ribbon on one line (bold capitals run about
+    two thirds of the size wide)."""
+    return min(96, int(940 / (0.66 * len(caption))))
+
+
 def banner(name, caption, colour, y, subtitle=None):
     path = f"Banners/{name}"
+    size = caption_size(caption)
     children = [
         node("Ribbon", [rect((0, 0), (1000, 220)),
                         {"type": "Image", "color": INK + "99", "sprite": "UI/Round1000x220r110",
                          "raycastTarget": False}]),
-        node("TextShadow", [rect((0, 0), (1000, 200)), ui_text(caption, 96, "#00000073")]),
-        node("Text", [rect((0, 6), (1000, 200)), ui_text(caption, 96, colour)]),
+        node("TextShadow", [rect((0, 0), (1000, 200)), ui_text(caption, size, "#00000073")]),
+        node("Text", [rect((0, 6), (1000, 200)), ui_text(caption, size, colour)]),
     ]
     if subtitle:
         children[1]["components"][0]["anchoredPosition"] = [0, 26]

@@ -201,7 +201,8 @@ def panel(name, title, ribbon, ribbon_dark, content):
         node("Shadow", rect((0, -18), (w, h)), [image(rgba("#000000", 0.35), face)]),
         node("Face", rect((0, 0), (w, h)), [image(PANEL, face, raycast=True)]),
         node("Header", rect((0, h / 2), (640, 140)), [image(ribbon, sprites.rounded(640, 140, 60))],
-             [label("Title", title, (0, 4), (600, 120), 60)]),
+             # 60 points, smaller for a title that would not fit the ribbon on one line.
+             [label("Title", title, (0, 4), (600, 120), min(60, int(600 / (0.78 * len(title)))))]),
         *content,
     ])])
 

@@ -492,7 +492,7 @@ def rate_game_dialog():
     owner = "#rategame"
     content = [
         *label("Stars", "★★★★★", (0, 230), (800, 150), 120, GOLD, shadow=True),
-        *label("Message", "Like the game?\nRate it or share it with friends!", (0, 60), (780, 160), 48, WHITE, True),
+        *label("Message", "Like the game?\nRate it or share it with friends!", (0, 60), (780, 160), 46, WHITE, True),
         push_button("RateNowButton", "RATE NOW", (0, -110), (600, 140), GREEN, GREEN_DARK, [(owner, "RateNow")],
                     font=62),
         push_button("ShareButton", "SHARE", (-150, -280), (280, 110), PINK, "#a02d6f", [(owner, "Share")], font=48),
