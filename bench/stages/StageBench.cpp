@@ -129,6 +129,21 @@ void BM_PlayFrame(benchmark::State& state) {
     state.counters["preempted"] = preempted;
 }
 
+// The play scene is loaded anew for every level, retry and return home: the
+// frame that does it, with the stage and the first frame of every component.
+void BM_ReloadGamePlay(benchmark::State& state) {
+    testing_support::TestGame game(testing_support::GameAssets());
+    StartAtLevel(game, 1);
+    game.LoadScene("GamePlay");
+    game.Frames(3);
+    for (auto _ : state) {
+        core::SceneManager::LoadScene("GamePlay");
+        game.engine().Frame(1.0f / 60);  // the load at the frame's end
+        game.engine().Frame(1.0f / 60);  // first frames: the stage is built
+    }
+    state.counters["objects"] = static_cast<double>(core::World::Current().objects().size());
+}
+
 // A whole level played as the level checker plays it: the bow raised, each
 // shot aimed, fired, flown and landed, ragdolls, debris and blasts, up to the
 // result. Every frame from Play to the decision is timed; cpu_worst_frame
@@ -159,6 +174,7 @@ void BM_PlayLevelWithShots(benchmark::State& state) {
 
 BENCHMARK(BM_LoadStage)->DenseRange(1, 12)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlayFrame)->DenseRange(1, 12)->Iterations(600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReloadGamePlay)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlayLevelWithShots)->DenseRange(1, 12)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
