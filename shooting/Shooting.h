@@ -3,6 +3,7 @@
 // Access points: TakeAim::me (the player character), TakeScope::me (the
 // scope camera); Arrow::Create starts a shot's flight.
 #include "shooting/Arrow.h"
+#include "shooting/BowHolder.h"
 #include "shooting/BowString.h"
 #include "shooting/CameraFieldOfView.h"
 #include "shooting/FollowTransform.h"

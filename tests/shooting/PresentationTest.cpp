@@ -99,7 +99,10 @@ TEST(Presentation, EveryBowLookMeetsTheStringAtRestAndAtFullDraw) {
     auto* bows = TakeAim::me->allSkins[0]->GetComponentInChildren<ShowBaw>();
     ASSERT_NE(bows, nullptr);
     ASSERT_EQ(bows->allObjects.size(), 18u);
-    const BowString& string = *bows->GetComponent<BowString>();
+    ASSERT_NE(bows->transform().parent(), nullptr);
+    const BowString* held = bows->transform().parent()->gameObject().GetComponent<BowString>();
+    ASSERT_NE(held, nullptr) << "the shown skin holds the looks where its string is";
+    const BowString& string = *held;
     const int player = core::Layers::NameToLayer("Player");
     auto check = [&](const std::string& pose) {
         for (size_t bow = 0; bow < bows->allObjects.size(); ++bow) {

@@ -80,7 +80,7 @@ namespace {
 std::vector<int> BowsInTheArchersHand() {
     std::vector<int> shown;
     const auto all = SkinsScreen::Find("PlayerRig")->GetComponentsInChildren<ShowBaw>(true);
-    EXPECT_EQ(all.size(), 10u) << "one bow per skin";
+    EXPECT_EQ(all.size(), 1u) << "one set of bow looks for all skins";
     for (const ShowBaw* bows : all) {
         EXPECT_EQ(bows->allObjects.size(), 18u);
         for (size_t i = 0; i < bows->allObjects.size(); ++i)
@@ -102,7 +102,9 @@ TEST_F(SkinsScreen, ThePlaySceneHandsTheArcherTheChosenBow) {
     Frames(1);
     EXPECT_EQ(BowsInTheArchersHand(), std::vector<int>{5});
     const ShowBaw* shownSkinBows = TakeAim::me->allSkins[2]->GetComponentInChildren<ShowBaw>();
-    ASSERT_NE(shownSkinBows, nullptr);
-    EXPECT_TRUE(shownSkinBows->allObjects[5]->activeInHierarchy())
-        << "in the hand of the skin on show";
+    ASSERT_NE(shownSkinBows, nullptr) << "in the hand of the skin on show";
+    EXPECT_TRUE(shownSkinBows->allObjects[5]->activeInHierarchy());
+    EXPECT_EQ(&shownSkinBows->transform().parent()->gameObject(),
+              &TakeAim::me->allSkins[2]->GetComponentInChildren<BowString>()->gameObject())
+        << "held where the string is";
 }

@@ -3,8 +3,8 @@
 overlay's touch rectangle (assets/UI/PlayOverlay.json).
 
 PlayerRig: the archer with one object per skin (each a humanoid rig holding
-its own bow: a string over the eighteen bow looks that ShowBaw picks from),
-the view rig that aiming rotates with the normal view anchor and its scope
+its own bow string), one set of the eighteen bow looks that ShowBaw picks
+from and the shown skin takes into its hand, the view rig that aiming rotates with the normal view anchor and its scope
 animator, the render camera that follows an anchor, the arrow with its camera
 anchor, start pose and flight trail, and the post-processing volume whose
 effect 2 is the arrow camera's look. It stands 14 units in front of the
@@ -71,6 +71,7 @@ BONES = bone_paths()
 # z = 0, drawn towards -z) comes from the bow rig; the looks stand out from it towards +z.
 
 BOW_LOOKS = "Player/Bows"
+BOW_LOOKS_PATH = f"{RIG_ROOT}/BowLooks"
 DRAW_CLIP = "Animations/Bow/Raise"  # ends at full draw
 STRING_AT_REST = {name: position for name, _, position in BOW}
 GRIP_HEIGHT = 0.16
@@ -182,18 +183,27 @@ def bow_look(index, tip):
 
 
 def bow(skin_path):
-    """The bow in the left hand: the string through its three anchors over the eighteen looks, of which
-    ShowBaw shows the selected one."""
+    """The bow in the left hand: the string through its three anchors, and the hand that takes the rig's
+    bow looks when this skin is the one shown."""
     here = f"{skin_path}/{BONES['mixamorig:LeftHand']}/Bow"
-    looks = [f"Bow{i + 1}" for i in range(len(BOWS))]
     return {
         "template": "Animations/Rigs/Bow", "name": "Bow", "layer": PLAYER_LAYER,
         "position": [-0.06, 0, 0.02], "rotation": [0, 0, 0],
         "components": [
             {"type": "LineRenderer", "positions": [[0, 0, 0]] * 3, "width": 0.008, "color": "#f2efe6"},
             {"type": "BowString", "anchers": [f"{here}/UpperTip", f"{here}/Nock", f"{here}/LowerTip"]},
-            {"type": "ShowBaw", "allObjects": [f"{here}/{look}" for look in looks]},
+            {"type": "BowHolder", "looks": BOW_LOOKS_PATH},
         ],
+    }
+
+
+def bow_looks():
+    """The eighteen bow looks, one set for all skins: ShowBaw shows the selected one, and the shown skin's
+    BowHolder takes the set into its hand."""
+    looks = [f"Bow{i + 1}" for i in range(len(BOWS))]
+    return {
+        "name": "BowLooks", "layer": PLAYER_LAYER,
+        "components": [{"type": "ShowBaw", "allObjects": [f"{BOW_LOOKS_PATH}/{look}" for look in looks]}],
         "children": [{"template": f"{BOW_LOOKS}/{look}", "name": look} for look in looks],
     }
 
@@ -297,6 +307,7 @@ def rig():
                  "cullingLayers": ["Default", PLAYER_LAYER, "Ground", "Ragdoll", "Debris"], "backgroundColor": "#8fc1e8"},
                 {"type": "FollowTransform", "myCam": "#normalView", "cam": "#renderCamera"}]},
             {"name": "ArrowCam", "id": "arrowCam", "components": [{"type": "CameraFieldOfView", "value": 48}]},
+            bow_looks(),
             arrow(),
             {"name": "PostProcessing", "id": "volume", "components": [{"type": "PostProcessVolume", "profile": [
                 {"type": "Vignette", "active": True, "intensity": 0.22, "smoothness": 0.5},
