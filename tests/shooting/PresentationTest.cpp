@@ -20,6 +20,12 @@ float DistanceToPiece(const render::MeshRenderer& piece, const core::Vector3& wo
     return glm::distance(glm::vec3(toWorld * glm::vec4(nearest, 1)), world);
 }
 
+const core::GameObject* SkinsBone(const core::GameObject& skin, const std::string& bone) {
+    for (const auto* t : skin.GetComponentsInChildren<core::Transform>(true))
+        if (t->gameObject().name == bone) return &t->gameObject();
+    return nullptr;
+}
+
 float DistanceToLook(const core::GameObject& look, const core::Vector3& world) {
     float nearest = std::numeric_limits<float>::max();
     for (const auto* piece : look.GetComponentsInChildren<render::MeshRenderer>(true))
@@ -121,6 +127,12 @@ TEST(Presentation, EveryBowLookMeetsTheStringAtRestAndAtFullDraw) {
     game.RunFor(1);
     ASSERT_LT(string.anchers[1]->localPosition().z, -0.25f) << "the string is drawn";
     check("drawn");
+    // An archer draws the string back towards his body, never out towards the target.
+    const core::GameObject* chest = SkinsBone(*TakeAim::me->allSkins[0], "mixamorig:Spine2");
+    ASSERT_NE(chest, nullptr);
+    const core::Vector3 body = chest->transform().position();
+    EXPECT_LT(glm::distance(string.anchers[1]->position(), body), glm::distance(bows->transform().position(), body))
+        << "the drawn nock lies nearer the archer than the grip";
 }
 
 }  // namespace

@@ -150,7 +150,7 @@ def bow_look(index, tip):
     children = [
         mesh("Grip", "Box", (0.05, GRIP_HEIGHT, GRIP_DEPTH), grip, center=(0, 0, GRIP_Z)),
         # On the side the play view looks at.
-        mesh("Gem", "Sphere", (0.035, 0.035, 0.035), accent, center=(0.028, 0, GRIP_Z)),
+        mesh("Gem", "Sphere", (0.035, 0.035, 0.035), accent, center=(-0.028, 0, GRIP_Z)),
     ]
     for side, sign in (("Upper", 1), ("Lower", -1)):
         def at(point):
@@ -188,7 +188,8 @@ def bow(skin_path):
     here = f"{skin_path}/{BONES['mixamorig:LeftHand']}/Bow"
     return {
         "template": "Animations/Rigs/Bow", "name": "Bow", "layer": PLAYER_LAYER,
-        "position": [-0.06, 0, 0.02], "rotation": [0, 0, 0],
+        "position": [-0.06, 0, 0.02],
+        "rotation": [0, 180, 0],  # the string on the archer's side, drawn towards him
         "components": [
             {"type": "LineRenderer", "positions": [[0, 0, 0]] * 3, "width": 0.008, "color": "#f2efe6"},
             {"type": "BowString", "anchers": [f"{here}/UpperTip", f"{here}/Nock", f"{here}/LowerTip"]},
