@@ -200,6 +200,15 @@ void GamePlayManager::Update() {
     if (core::Input::GetKeyDown(core::KeyCode::Escape)) HandleBackKey();
 }
 
+void GamePlayManager::LateUpdate() {
+    // A shot still in flight lands behind the pause panel and sets its slow
+    // motion: the world keeps still, and Resume takes the newer scale.
+    if (isPaused && core::Time::timeScale != 0) {
+        previousTimeScale = core::Time::timeScale;
+        core::Time::timeScale = 0;
+    }
+}
+
 void GamePlayManager::HandleBackKey() {
     // Not while a result is about to show, nor while a video pop-up has the key.
     if (waitForComplete > 0 || waitForLost > 0 || PopUp2::state > 0) return;

@@ -98,6 +98,7 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    void LateUpdate() override;
     void OnDestroy() override;
     void OnApplicationFocus(bool focused) override;
 

@@ -104,11 +104,14 @@ TEST(BackKey, HomeScreenClosesItsPanelsInOrder) {
     const float before = core::Time::time;
     f.game().RunFor(1);
     EXPECT_EQ(core::Time::time, before);
+    core::Time::timeScale = 0.3f;  // an arrow in flight lands and starts its slow motion
+    f.game().Frames(1);
+    EXPECT_EQ(core::Time::timeScale, 0) << "still paused";
     f.PressBack();  // resumes
     EXPECT_FALSE(GamePlayManager::isPaused);
     EXPECT_FALSE(f.Showing("Canvas/Pause"));
     EXPECT_TRUE(f.Showing("Canvas/PlayScreen"));
-    EXPECT_FLOAT_EQ(core::Time::timeScale, 0.2f);
+    EXPECT_FLOAT_EQ(core::Time::timeScale, 0.3f) << "the newer scale";
     EXPECT_TRUE(f.Showing("AdvertisementCard"));  // resuming asks for an interstitial
 }
 
