@@ -129,7 +129,10 @@ ScenarioPlayer::Progress ScenarioPlayer::Tick(const ScenarioStep& step) {
             return Progress::Running;
         }
         case Kind::Screenshot:
-            return render::RenderSystem::RequestScreenshot(step.text) ? Progress::Done
+            // The picture is of this frame as drawn: the next step waits for the
+            // next frame, so its input cannot change what the picture shows.
+            if (phase_++ == 1) return Progress::Done;
+            return render::RenderSystem::RequestScreenshot(step.text) ? Progress::Running
                                                                        : Fail("nothing is drawn to take a picture of");
         case Kind::Dump:
             return core::WriteDump(step.text) ? Progress::Done : Fail("cannot write " + step.text);
