@@ -209,8 +209,8 @@ def panel(name, title, ribbon, ribbon_dark, content):
 
 def not_enough(name, what, ok_method):
     return panel(name, "NOT ENOUGH COINS", RED, RED_DARK, [
-        label("Message", f"You need more coins for this {what}.\nWatch a video for 100 coins!", (0, 90),
-              (760, 200), 44),
+        label("Message", f"Not enough coins for this {what}.\nWatch a video for 100 coins!", (0, 90),
+              (760, 200), 42),
         push_button("OkButton", "OK", (0, -170), (400, 140), GREEN, GREEN_DARK, [(SCREEN, ok_method)]),
     ])
 
