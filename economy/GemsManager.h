@@ -4,52 +4,40 @@
 // count it shows to the held count one key at a time, 0.2 s apart, pulsing.
 #include <vector>
 
+#include "economy/CountDisplay.h"
+#include "economy/PersistedCount.h"
+#include "economy/StaticProperty.h"
 #include "platform/core/Core.h"
 
-class GemsManager : public core::Component {
+class GemsManager : public CountDisplay {
+    struct Keys;
+
 public:
     static constexpr int kMaxKeys = 3;
 
     // Every set is clamped to 0..3, stored at once and shown by every key
     // display, also when nothing changed.
-    class ValueProperty {
-    public:
-        operator int() const;  // NOLINT: reads like the plain value it stands for
-        ValueProperty& operator=(int value);
-        // `Value = Value` is a set too, not a copy of the empty property object.
-        ValueProperty& operator=(const ValueProperty& other) {
-            return *this = static_cast<int>(other);
-        }
-    };
+    using ValueProperty = StaticProperty<Keys>;
     static ValueProperty Value;
 
     std::vector<core::Ref<core::GameObject>>
-        allKeys;          // designer-set: image i shows when more than i keys show
-    bool Animate = true;  // designer-set: step and pulse, or show at once
+        allKeys;  // designer-set: image i shows when more than i keys show
 
     static void Reflect(core::ClassBuilder<GemsManager>& c) {
         c.Field("allKeys", &GemsManager::allKeys).Field("Animate", &GemsManager::Animate);
     }
 
-    void Start() override;
-    void Update() override;
+    GemsManager();
 
 private:
-    // A change within the last 3 s of unscaled time.
-    static bool HasRecent();
-    void Display();
-    void Step();
-    void ShowKeys();
+    struct Keys {
+        static int Get() { return _value.Get(); }
+        static void Set(int value);
+    };
 
-    static inline core::Persisted<int> _value{"Gems", 0};
-    static inline float oldTime = -1;
-    static inline int oldValue = 0;
+    void Step() override;
+    void Show() override;
+
     static inline core::ChangeEvent onChange;
-    static const bool runStaticsReset_;
-
-    float timer = 0;
-    float ZOOM = 0;
-    float DIRECTION = 0;
-    int current = 0;
-    core::Subscription subscription_;
+    static inline PersistedCount _value{"Gems", 0, onChange};
 };

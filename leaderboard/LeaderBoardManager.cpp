@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "economy/Economy.h"
 #include "gameplay/Gameplay.h"
 #include "leaderboard/LeaderBoardLayout.h"
 #include "tools/leaderboard_service/LeaderBoardService.h"
@@ -12,9 +13,6 @@ namespace {
 
 constexpr const char* kPlayerIdKey = "PlayerID";
 constexpr const char* kOldDataKey = "OldData";
-// The lifetime coin total the wallet keeps (the wallet has no accessor for it yet).
-constexpr const char* kMaxCurrencyKey = "MaxCurrency";
-constexpr int kMaxCurrencyDefault = 100;
 
 // The statics live for one run of the game, which is one run of the engine.
 const bool kRunStaticsReset = core::RegisterSystem(0, [](const core::EngineOptions&) {
@@ -90,7 +88,7 @@ void LeaderBoardManager::SaveData() {
         QuickLoaded();
         return;
     }
-    const int coins = core::PreferencesStore::GetInt(kMaxCurrencyKey, kMaxCurrencyDefault);
+    const int coins = CurrencyManager::MaxValue;  // every coin ever gained
     LeaderBoard::SaveData(playerId, LevelSelection::MaxLevels, coins,
                           WhileAlive(&LeaderBoardManager::Saved), NetworkError());
 }

@@ -61,6 +61,25 @@ TEST(Keys, ADisplayEnteredJustAfterAChangeStepsFromTheOldCountThenShowsAtOnce) {
     EXPECT_EQ(down, (std::vector<int>{2, 1, 0}));
 }
 
+TEST(Keys, TheDisplayIgnoresTheWalletsHoldAndSoundCredits) {
+    EconomyGame game;
+    game.Open({KeyDisplayNode("Keys", true)});
+    CurrencyManager::wait = 2.5f;  // no coin counter here spends these
+    CurrencyManager::tuneCount = 3;
+    GemsManager::Value = 2;
+    std::vector<int> seen{KeysShown("Canvas/Keys")};
+    for (int frame = 0; frame < 30; ++frame) {
+        game.game().Frames(1);
+        if (KeysShown("Canvas/Keys") != seen.back()) seen.push_back(KeysShown("Canvas/Keys"));
+    }
+    EXPECT_EQ(seen, (std::vector<int>{1, 2})) << "steps 0.2 s apart, not held";
+
+    game.game().RunFor(3.5f);
+    ASSERT_EQ(CurrencyManager::tuneCount, 3);
+    game.Reload();
+    EXPECT_EQ(KeysShown("Canvas/Keys"), 2) << "coin credits are no recent change of the keys";
+}
+
 namespace {
 
 // Level 3 of a test game, with the key display on the play overlay: one

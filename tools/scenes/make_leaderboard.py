@@ -14,6 +14,8 @@ import argparse
 import json
 import pathlib
 
+from make_gameplay import MANAGER, button, calls, image, node, rect, stretch, text
+
 ROW_HEIGHT = 130
 ROW_SPACING = 14
 HEADER_HEIGHT = 580
@@ -32,70 +34,45 @@ RED = "#ff6b6b"
 GREEN = "#4cd97b"
 
 
-def rect(anchor_min, anchor_max, pivot=(0.5, 0.5), position=(0, 0), size=(0, 0)):
-    return {"type": "RectTransform", "anchorMin": list(anchor_min), "anchorMax": list(anchor_max),
-            "pivot": list(pivot), "anchoredPosition": list(position), "sizeDelta": list(size)}
-
-
-def stretch(inset=0):
-    return rect((0, 0), (1, 1), size=(-2 * inset, -2 * inset))
+def ui_node(name, layout, components=(), children=(), active=True, **extra):
+    """Every object of this screen is on the UI layer."""
+    return node(name, layout, components, children, active, layer="UI", **extra)
 
 
 def top(y, width, height):
     """Centred horizontally, its centre `y` below the parent's top edge."""
-    return rect((0.5, 1), (0.5, 1), position=(0, -y), size=(width, height))
+    return rect((0, -y), (width, height), (0.5, 1))
 
 
 def centre(y, width, height):
-    return rect((0.5, 0.5), (0.5, 0.5), position=(0, y), size=(width, height))
+    return rect((0, y), (width, height))
 
 
-def image(color, raycast=False):
-    return {"type": "Image", "color": color, "raycastTarget": raycast}
-
-
-def text(value, size, color=WHITE, bold=False, alignment="MiddleCenter"):
-    return {"type": "Text", "text": value, "fontSize": size, "color": color, "bold": bold,
-            "alignment": alignment, "raycastTarget": False}
-
-
-def calls(method):
-    return [{"target": "#manager", "method": method}]
-
-
-def node(name, components, children=(), active=True, id=None):
-    n = {"name": name, "layer": "UI"}
-    if id:
-        n["id"] = id
-    if not active:
-        n["active"] = False
-    n["components"] = components
-    if children:
-        n["children"] = list(children)
-    return n
-
-
-def button(name, layout, label, method, color=GOLD, label_color=DARK, font=60, id=None):
-    return node(name, [layout, image(color, raycast=True), {"type": "Button", "onClick": calls(method)}],
-                [node("Label", [stretch(), text(label, font, label_color, bold=True)])], id=id)
+def text_button(name, layout, caption, method, color=GOLD, label_color=DARK, font=60, **extra):
+    return ui_node(name, layout, [image(color, raycast=True), button((MANAGER, method))],
+                   [ui_node("Label", stretch(), [text(caption, font, label_color, bold=True)])], **extra)
 
 
 def back_button():
-    return button("BackButton", rect((0, 1), (0, 1), position=(120, -80), size=(180, 100)),
-                  "BACK", "Back", color=PANEL, label_color=WHITE, font=42)
+    return text_button("BackButton", rect((120, -80), (180, 100), (0, 1)),
+                       "BACK", "Back", color=PANEL, label_color=WHITE, font=42)
 
 
 def title(y=210):
-    return node("Title", [top(y, 1000, 150), text("LEADERBOARD", 104, GOLD, bold=True)])
+    return ui_node("Title", top(y, 1000, 150), [text("LEADERBOARD", 104, GOLD, bold=True)])
+
+
+def column(x, width):
+    """A cell of the full height of its row, its left edge `x` from the row's left edge."""
+    return rect((x, 0), (width, 0), (0, 0), (0, 1), (0, 0.5))
 
 
 # ---- rows ----
 
 def row_cells(id_prefix, rank_color, name_color, level_color, coins_color):
     """Rank, name, level and coins across a row, left to right."""
-    def cell(name, x, width, value, size, color, alignment, bold=False):
-        return node(name, [rect((0, 0), (0, 1), pivot=(0, 0.5), position=(x, 0), size=(width, 0)),
-                           text(value, size, color, bold, alignment)], id=f"{id_prefix}{name}")
+    def cell(name, x, width, value, size, color, align, bold=False):
+        return ui_node(name, column(x, width), [text(value, size, color, bold, align)], id=f"{id_prefix}{name}")
     return [
         cell("Rank", 20, 130, "1", 50, rank_color, "MiddleCenter", bold=True),
         cell("Name", 170, 430, "NAME", 46, name_color, "MiddleLeft", bold=True),
@@ -115,117 +92,118 @@ def player_data(id_prefix, arrows):
 
 
 def templates():
-    row = node("Row", [rect((0, 1), (1, 1), size=(0, ROW_HEIGHT)), image(ROW), player_data("row", False)],
-               row_cells("row", GOLD, WHITE, GREY, GOLD), id="rowTemplate")
+    row = ui_node("Row", rect(size=(0, ROW_HEIGHT), anchor=(0, 1), anchor_max=(1, 1)),
+                  [image(ROW), player_data("row", False)], row_cells("row", GOLD, WHITE, GREY, GOLD),
+                  id="rowTemplate")
 
     # The arrows compare with the rank of the last online view: "downgrade" is
     # shown when the rank number went down (a better place), so it points up.
     def arrow(name, glyph, color):
-        return node(name, [rect((0, 0.5), (0, 0.5), position=(32, 0), size=(40, 60)),
-                           text(glyph, 40, color, bold=True)], active=False, id=f"player{name}")
+        return ui_node(name, rect((32, 0), (40, 60), (0, 0.5)), [text(glyph, 40, color, bold=True)],
+                       active=False, id=f"player{name}")
 
     cells = row_cells("player", DARK, DARK, DARK, DARK)
-    player_row = node("PlayerRow", [rect((0, 0.5), (1, 0.5), size=(0, ROW_HEIGHT + 12)), image(GOLD)], [
-        node("Data", [stretch(6), image(BRIGHT_GOLD), player_data("player", True)],
-             cells + [arrow("Downgrade", "▲", "#138a3c"), arrow("Upgrade", "▼", "#c0392b")]),
+    player_row = ui_node("PlayerRow", rect(size=(0, ROW_HEIGHT + 12), anchor=(0, 0.5), anchor_max=(1, 0.5)),
+                         [image(GOLD)], [
+        ui_node("Data", stretch(6), [image(BRIGHT_GOLD), player_data("player", True)],
+                cells + [arrow("Downgrade", "▲", "#138a3c"), arrow("Upgrade", "▼", "#c0392b")]),
     ], id="playerRowTemplate")
 
-    slot = node("Slot", [rect((0, 1), (1, 1), size=(0, ROW_HEIGHT))], id="slotTemplate")
-    return node("Templates", [stretch()], [row, player_row, slot], active=False)
+    slot = ui_node("Slot", rect(size=(0, ROW_HEIGHT), anchor=(0, 1), anchor_max=(1, 1)), id="slotTemplate")
+    return ui_node("Templates", stretch(), children=[row, player_row, slot], active=False)
 
 
 # ---- panels ----
 
 def set_profile():
-    field = node("NameField", [centre(230, 880, 160), image("#0d1229", raycast=True),
-                               {"type": "InputField", "textComponent": "#nameText",
-                                "placeholder": "#namePlaceholder",
-                                "onValueChanged": calls("CorrectText")}], [
-        node("Text", [stretch(40), text("", 60, WHITE, alignment="MiddleLeft")], id="nameText"),
-        node("Placeholder", [stretch(40), text("Tap to type your name", 50, "#5d6690",
-                                               alignment="MiddleLeft")], id="namePlaceholder"),
+    field = ui_node("NameField", centre(230, 880, 160), [
+        image("#0d1229", raycast=True),
+        {"type": "InputField", "textComponent": "#nameText", "placeholder": "#namePlaceholder",
+         "onValueChanged": calls((MANAGER, "CorrectText"))}], [
+        ui_node("Text", stretch(40), [text("", 60, WHITE, align="MiddleLeft")], id="nameText"),
+        ui_node("Placeholder", stretch(40), [text("Tap to type your name", 50, "#5d6690", align="MiddleLeft")],
+                id="namePlaceholder"),
     ], id="nameField")
-    check_master = node("CheckMaster", [centre(-90, 900, 330)], [
-        button("CheckButton", centre(60, 560, 160), "CHECK NAME", "CheckPlayerId", id="checkButton"),
-        node("LoadingCheck", [centre(-110, 800, 80), text("Checking the name...", 44, GREY)],
-             active=False, id="loadingCheck"),
+    check_master = ui_node("CheckMaster", centre(-90, 900, 330), children=[
+        text_button("CheckButton", centre(60, 560, 160), "CHECK NAME", "CheckPlayerId", id="checkButton"),
+        ui_node("LoadingCheck", centre(-110, 800, 80), [text("Checking the name...", 44, GREY)],
+                active=False, id="loadingCheck"),
     ], active=False, id="checkMaster")
-    return node("SetProfile", [stretch()], [
+    return ui_node("SetProfile", stretch(), children=[
         title(),
-        node("Prompt", [top(420, 1000, 90), text("CHOOSE YOUR NAME", 64, WHITE, bold=True)]),
-        node("Hint", [top(520, 1000, 120),
-                      text("Letters, digits and spaces only", 38, GREY)]),
-        node("FieldFrame", [centre(230, 896, 176), image(GOLD)]),
+        ui_node("Prompt", top(420, 1000, 90), [text("CHOOSE YOUR NAME", 64, WHITE, bold=True)]),
+        ui_node("Hint", top(520, 1000, 120), [text("Letters, digits and spaces only", 38, GREY)]),
+        ui_node("FieldFrame", centre(230, 896, 176), [image(GOLD)]),
         field,
-        node("ErrorMessage", [centre(90, 1000, 80), text("That name is taken. Try another one.", 44, RED)],
-             active=False, id="errorMessage"),
+        ui_node("ErrorMessage", centre(90, 1000, 80), [text("That name is taken. Try another one.", 44, RED)],
+                active=False, id="errorMessage"),
         check_master,
         back_button(),
     ], id="setProfile")
 
 
 def loading_page():
-    return node("LoadingPage", [stretch()], [
+    return ui_node("LoadingPage", stretch(), children=[
         title(),
-        node("Message", [centre(0, 1000, 120), text("LOADING...", 72, WHITE, bold=True)]),
-        node("Hint", [centre(-110, 1000, 80), text("Fetching the best archers", 42, GREY)]),
+        ui_node("Message", centre(0, 1000, 120), [text("LOADING...", 72, WHITE, bold=True)]),
+        ui_node("Hint", centre(-110, 1000, 80), [text("Fetching the best archers", 42, GREY)]),
         back_button(),
     ], active=False, id="loadingPage")
 
 
 def list_panel():
     band = (ROW_HEIGHT + 12) / 2
-    viewport = node("Viewport", [
-        rect((0, 0), (1, 1), position=(0, (FOOTER_HEIGHT - HEADER_HEIGHT) / 2),
-             size=(-2 * SIDE_MARGIN, -(HEADER_HEIGHT + FOOTER_HEIGHT))),
+    viewport = ui_node("Viewport", rect((0, (FOOTER_HEIGHT - HEADER_HEIGHT) / 2),
+                                        (-2 * SIDE_MARGIN, -(HEADER_HEIGHT + FOOTER_HEIGHT)), (0, 0), (1, 1)), [
         image("#00000000", raycast=True),  # catches drags anywhere on the list
         {"type": "ScrollList", "content": "#content", "spacing": ROW_SPACING},
     ], [
-        node("Content", [rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, 0))], id="content"),
-        node("Min", [rect((0.5, 0), (0.5, 0), position=(0, band), size=(0, 0))], id="min"),
-        node("Max", [rect((0.5, 1), (0.5, 1), position=(0, -band), size=(0, 0))], id="max"),
+        ui_node("Content", rect(size=(0, 0), anchor=(0, 1), anchor_max=(1, 1), pivot=(0.5, 1)), id="content"),
+        ui_node("Min", rect((0, band), (0, 0), (0.5, 0)), id="min"),
+        ui_node("Max", rect((0, -band), (0, 0), (0.5, 1)), id="max"),
     ])
 
-    def head(label, x, width, alignment):
-        return node(label, [rect((0, 0), (0, 1), pivot=(0, 0.5), position=(SIDE_MARGIN + x, 0), size=(width, 0)),
-                            text(label.upper(), 34, GREY, bold=True, alignment=alignment)])
+    def head(label, x, width, align):
+        return ui_node(label, column(SIDE_MARGIN + x, width), [text(label.upper(), 34, GREY, bold=True, align=align)])
 
     # Drawn after the viewport, so rows scrolled past the list's edges go under them.
-    header = node("Header", [rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, HEADER_HEIGHT)), image(NAVY, True)], [
+    header = ui_node("Header", rect(size=(0, HEADER_HEIGHT), anchor=(0, 1), anchor_max=(1, 1), pivot=(0.5, 1)),
+                     [image(NAVY, raycast=True)], [
         title(),
-        node("PlayingAs", [top(320, 1000, 60), text("PLAYING AS", 34, GREY, bold=True)]),
-        node("PlayerName", [top(390, 1000, 80), text("", 60, WHITE, bold=True)], id="boardPlayerName"),
-        node("Columns", [rect((0, 0), (1, 0), pivot=(0.5, 0), position=(0, 20), size=(0, 70))], [
+        ui_node("PlayingAs", top(320, 1000, 60), [text("PLAYING AS", 34, GREY, bold=True)]),
+        ui_node("PlayerName", top(390, 1000, 80), [text("", 60, WHITE, bold=True)], id="boardPlayerName"),
+        ui_node("Columns", rect((0, 20), (0, 70), (0, 0), (1, 0), (0.5, 0)), children=[
             head("Rank", 20, 130, "MiddleCenter"), head("Name", 170, 430, "MiddleLeft"),
             head("Level", 600, 190, "MiddleCenter"), head("Coins", 790, 180, "MiddleRight"),
         ]),
         back_button(),
     ])
-    footer = node("Footer", [rect((0, 0), (1, 0), pivot=(0.5, 0), size=(0, FOOTER_HEIGHT)), image(NAVY, True)], [
-        node("Hint", [rect((0, 0), (1, 0), pivot=(0.5, 0), position=(0, 30), size=(0, 60)), text("Drag the list to scroll", 36, GREY)]),
-        node("OfflineNote", [rect((0, 1), (1, 1), pivot=(0.5, 1), position=(0, -20), size=(0, 60)),
-                             text("OFFLINE - the list of your last visit", 36, GOLD, bold=True)],
-             active=False, id="offlineNote"),
+    footer = ui_node("Footer", rect(size=(0, FOOTER_HEIGHT), anchor=(0, 0), anchor_max=(1, 0), pivot=(0.5, 0)),
+                     [image(NAVY, raycast=True)], [
+        ui_node("Hint", rect((0, 30), (0, 60), (0, 0), (1, 0), (0.5, 0)), [text("Drag the list to scroll", 36, GREY)]),
+        ui_node("OfflineNote", rect((0, -20), (0, 60), (0, 1), (1, 1), (0.5, 1)),
+                [text("OFFLINE - the list of your last visit", 36, GOLD, bold=True)],
+                active=False, id="offlineNote"),
     ])
-    return node("LeaderBoard", [stretch(), {
+    return ui_node("LeaderBoard", stretch(), [{
         "type": "LeaderBoardLayout", "templete": "#rowTemplate", "templete2": "#playerRowTemplate",
         "empty": "#slotTemplate", "txt": "#boardPlayerName", "content": "#content", "min": "#min", "max": "#max",
     }], [viewport, header, footer], active=False, id="leaderBoard")
 
 
 def error_dialog():
-    return node("ErrorDialog", [stretch(), image("#000000c0", raycast=True)], [
-        node("Box", [centre(0, 920, 640), image(GOLD)], [
-            node("Fill", [stretch(6), image(PANEL)], [
-                node("Title", [top(110, 800, 100), text("NETWORK ERROR", 66, RED, bold=True)]),
-                node("Message", [centre(30, 780, 200),
-                                 text("The leaderboard could not be reached. Check your connection "
-                                      "and try again.", 42, WHITE)]),
+    return ui_node("ErrorDialog", stretch(), [image("#000000c0", raycast=True)], [
+        ui_node("Box", centre(0, 920, 640), [image(GOLD)], [
+            ui_node("Fill", stretch(6), [image(PANEL)], [
+                ui_node("Title", top(110, 800, 100), [text("NETWORK ERROR", 66, RED, bold=True)]),
+                ui_node("Message", centre(30, 780, 200),
+                        [text("The leaderboard could not be reached. Check your connection "
+                              "and try again.", 42, WHITE)]),
                 # Without a cached list the dialog stays until the player acts: retry or leave.
-                button("Home", rect((0.5, 0), (0.5, 0), position=(-230, 130), size=(300, 150)),
-                       "HOME", "Back", color=ROW, label_color=WHITE),
-                button("TryAgain", rect((0.5, 0), (0.5, 0), position=(150, 130), size=(420, 150)),
-                       "TRY AGAIN", "Confirm"),
+                text_button("Home", rect((-230, 130), (300, 150), (0.5, 0)),
+                            "HOME", "Back", color=ROW, label_color=WHITE),
+                text_button("TryAgain", rect((150, 130), (420, 150), (0.5, 0)),
+                            "TRY AGAIN", "Confirm"),
             ]),
         ]),
     ], active=False, id="errorDialog")
@@ -239,11 +217,11 @@ def scene():
         "checkMaster": "#checkMaster", "errorDialog": "#errorDialog", "inputField": "#nameField",
         "checkButtonUI": "#checkButton", "offlineNote": "#offlineNote",
     }]}
-    canvas = node("Canvas", [
+    canvas = ui_node("Canvas", None, [
         {"type": "Canvas", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5},
         stretch(),
     ], [
-        node("Background", [stretch(), image(NAVY)]),
+        ui_node("Background", stretch(), [image(NAVY)]),
         set_profile(),
         loading_page(),
         list_panel(),
