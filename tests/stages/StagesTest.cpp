@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "economy/Economy.h"
 #include "gameplay/Gameplay.h"
@@ -13,7 +15,7 @@
 
 namespace {
 
-constexpr int kStages = 12;
+constexpr int kStages = 24;
 
 // What each stage is built to hold (tools/stages/stages.json): its targets and
 // whether an enemy carries a key.
@@ -22,7 +24,9 @@ struct Planned {
     bool key;
 };
 constexpr Planned kPlan[kStages] = {{2, false}, {2, false}, {3, true},  {2, false}, {3, false}, {3, true},
-                                    {2, false}, {3, false}, {2, true},  {3, false}, {2, false}, {4, true}};
+                                    {2, false}, {3, false}, {2, true},  {3, false}, {2, false}, {4, true},
+                                    {3, false}, {3, false}, {3, true},  {4, false}, {5, false}, {4, true},
+                                    {5, false}, {4, false}, {3, true},  {4, false}, {5, false}, {6, true}};
 
 // The archer's eye and the limits of aiming and of the shot ray.
 const core::Vector3 kEye{0, 1.45f, 14};
@@ -185,5 +189,72 @@ TEST(Stages, TheirMechanicsPlayOutWhenLeftAlone) {
         play.RunFor(5);
         EXPECT_GT(x("Stage12/Boss1"), -2.0f) << "the boss did not walk";
         EXPECT_NEAR(x("Stage12/Follower1/Enemy3") - x("Stage12/Boss1"), gap, 0.3f);
+    }
+}
+
+namespace {
+
+// A part of an object at any depth, by its name.
+core::GameObject* Descendant(core::GameObject& root, const std::string& name) {
+    for (core::Transform* child : root.transform().children()) {
+        if (child->gameObject().name == name) return &child->gameObject();
+        if (core::GameObject* found = Descendant(child->gameObject(), name)) return found;
+    }
+    return nullptr;
+}
+
+// An arrow's hit on `part` (the object path of a prop, or a character's path
+// and the name of the part struck), the way the arrow strikes.
+bool Strike(const std::string& path, const std::string& part = "") {
+    core::GameObject* object = StageInPlay::Find(path);
+    if (!object) return false;
+    core::GameObject* struck = part.empty() ? object : Descendant(*object, part);
+    auto* dynamic = object->GetComponent<DynamicObject>();
+    if (!struck || !dynamic) return false;
+    dynamic->ApplyHit(struck->transform().position(), &struck->transform(), DynamicObject::HitType::Bullet,
+                      {0, 0, -4000});
+    return true;
+}
+
+}  // namespace
+
+// The stages that plan fewer shots than targets do so through a trick (a
+// dropped bomb, a chain, a drone's load, a carrier's bomb); each trick, played
+// alone, puts down what the plan counts on and spares every civilian.
+TEST(Stages, TheirTricksPutDownTheTargetsThePlanCountsOn) {
+    struct Trick {
+        int level;
+        std::vector<std::pair<std::string, std::string>> strikes;  // object path, part struck
+        int down;  // targets put down by the strikes alone
+    };
+    const Trick tricks[] = {
+        {14, {{"Stage14/WoodPlank1", ""}}, 2},
+        {15, {{"Stage15/Bomb1", ""}}, 3},
+        {16, {{"Stage16/DroneWithBomb1/Float", ""}}, 3},
+        {17, {{"Stage17/DroneWithBomb1/Float", ""}, {"Stage17/DroneWithBomb2/Float", ""}}, 4},
+        {18, {{"Stage18/BombCarrier1", "Bomb"}, {"Stage18/BombCarrier2", "Bomb"}}, 4},
+        {23, {{"Stage23/BigBomb1", ""}}, 2},
+        {24, {{"Stage24/DroneWithBomb1/Float", ""}, {"Stage24/BombCarrier1", "Bomb"}}, 3},
+    };
+    for (const Trick& trick : tricks) {
+        SCOPED_TRACE("stage " + std::to_string(trick.level));
+        StageInPlay play(trick.level);
+        ASSERT_TRUE(play.ok());
+        GamePlayManager::me->Play();
+        GamePlayManager::started = true;
+        play.RunFor(1);  // props settle and freeze first
+        const int targets = static_cast<int>(StageInPlay::Targets().size());
+        for (const auto& [path, part] : trick.strikes) {
+            ASSERT_TRUE(Strike(path, part)) << path << " " << part;
+            play.RunFor(4);
+        }
+        int standing = 0;
+        for (EnemyBody* body : StageInPlay::Targets()) standing += body->isActive ? 1 : 0;
+        EXPECT_EQ(targets - standing, trick.down);
+        for (EnemyBody* body : core::GameObject::FindObjectsOfType<EnemyBody>())
+            if (body->IsSivilian) {
+                EXPECT_TRUE(body->isActive) << body->gameObject().name << " was caught";
+            }
+        EXPECT_EQ(LevelSelection::CompletedLevels, trick.down == targets ? trick.level : trick.level - 1);
     }
 }

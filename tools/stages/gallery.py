@@ -2,7 +2,9 @@
 """Pictures every stage from the archer's view and tiles them into one PNG.
 
     python3 tools/stages/gallery.py [--game build/release/app/archery] [--out stages.png]
-                                    [--levels 12] [--columns 4] [--size 360x640]
+                                    [--first 1] [--levels N] [--columns 4] [--size 360x640]
+
+It pictures stages --first to --levels (by default every stage in the assets).
 
 The game runs headless once per stage on a scratch asset folder: the real
 assets linked in, plus a small scene holding the play scene's light, the stage template and a camera
@@ -147,10 +149,15 @@ def main():
     parser.add_argument("--game", type=pathlib.Path, default=ROOT / "build" / "release" / "app" / "archery")
     parser.add_argument("--assets", type=pathlib.Path, default=ROOT / "assets")
     parser.add_argument("--out", type=pathlib.Path, default=pathlib.Path("stages.png"))
-    parser.add_argument("--levels", type=int, default=12)
+    parser.add_argument("--first", type=int, default=1)
+    parser.add_argument("--levels", type=int, help="the last stage pictured (default: the last stage there is)")
     parser.add_argument("--columns", type=int, default=4)
     parser.add_argument("--size", default="360x640")
     args = parser.parse_args()
+    if args.levels is None:
+        args.levels = len(list((args.assets / "Stages").glob("Stage*.json")))
+    if not 1 <= args.first <= args.levels:
+        raise SystemExit(f"gallery: no stages from {args.first} to {args.levels}")
     if not args.game.exists():
         raise SystemExit(f"gallery: no game at {args.game} (build it, or pass --game)")
     scratch = pathlib.Path(tempfile.mkdtemp(prefix="stage-gallery-"))
@@ -161,7 +168,7 @@ def main():
         scratch_assets(assets, args.assets)
         light = scene_light(args.assets)
         pictures = []
-        for level in range(1, args.levels + 1):
+        for level in range(args.first, args.levels + 1):
             shot = scratch / f"stage{level}.png"
             shoot(args.game, assets, data, level, args.size, light, shot)
             pictures.append(read_png(shot))
