@@ -218,9 +218,9 @@ bool Strike(const std::string& path, const std::string& part = "") {
 
 }  // namespace
 
-// The stages that plan fewer shots than targets do so through a trick (a
-// dropped bomb, a chain, a drone's load, a carrier's bomb); each trick, played
-// alone, puts down what the plan counts on and spares every civilian.
+// The stages built around a trick (falling crates, a dropped load or bomb, a
+// chain, a drone's load, a carrier's bomb): each trick, played alone, puts
+// down what the plan counts on and spares every civilian.
 TEST(Stages, TheirTricksPutDownTheTargetsThePlanCountsOn) {
     struct Trick {
         int level;
@@ -228,7 +228,9 @@ TEST(Stages, TheirTricksPutDownTheTargetsThePlanCountsOn) {
         int down;  // targets put down by the strikes alone
     };
     const Trick tricks[] = {
-        {14, {{"Stage14/WoodPlank1", ""}}, 2},
+        {4, {{"Stage4/WoodPlank1", ""}}, 1},
+        {7, {{"Stage7/BalloonWithCrate1/Float", ""}}, 1},
+        {14, {{"Stage14/WoodPlank1", ""}}, 3},
         {15, {{"Stage15/Bomb1", ""}}, 3},
         {16, {{"Stage16/DroneWithBomb1/Float", ""}}, 3},
         {17, {{"Stage17/DroneWithBomb1/Float", ""}, {"Stage17/DroneWithBomb2/Float", ""}}, 4},

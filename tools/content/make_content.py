@@ -341,7 +341,9 @@ def character(kind):
         # The movement script's first frame must come before the body's (it sets isZombie).
         {"type": "EnemyMovment", **movement_fields, **standing_script(kind)},
         {"type": "EnemyBody", **body_fields},
-        {"type": "DestroyOnHit"},
+        # Every collision counts: the body is kinematic and never settles, and a
+        # falling crate, a flung body or a dropped load must still bring it down.
+        {"type": "DestroyOnHit", "check": True},
     ]
     return node(kind, comps, skeleton_children(make_look(), False, kind),
                 scale=[scale] * 3 if scale != 1 else None)
