@@ -42,6 +42,7 @@ long InvoluntarySwitches() {
 // first system's frame start to the last one's frame end, so a frame driven
 // by another tool (the level checker's shots) is measured as it plays.
 constexpr int kHomeFrames = 3;
+constexpr int kStages = 24;  // the shipped stages
 
 struct FrameRecorder {
     static inline bool recording = false;
@@ -172,9 +173,9 @@ void BM_PlayLevelWithShots(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_LoadStage)->DenseRange(1, 12)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlayFrame)->DenseRange(1, 12)->Iterations(600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadStage)->DenseRange(1, kStages)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlayFrame)->DenseRange(1, kStages)->Iterations(600)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReloadGamePlay)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlayLevelWithShots)->DenseRange(1, 12)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlayLevelWithShots)->DenseRange(1, kStages)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
