@@ -22,7 +22,7 @@ TEST(SkinContent, EverySkinHasABoardAndEveryBowAPictureAndAnObject) {
     for (int bow = 1; bow <= 18; ++bow) {
         SCOPED_TRACE("bow " + std::to_string(bow));
         EXPECT_GT(ui::SpriteRef("Balls/ball" + std::to_string(bow)).nativeSize().x, 0);
-        const core::Template* object = core::Assets::LoadTemplate("Balls/Bow" + std::to_string(bow));
+        const core::Template* object = core::Assets::LoadTemplate("Player/Bows/Bow" + std::to_string(bow));
         ASSERT_NE(object, nullptr);
         core::GameObject* placed = core::Assets::Instantiate(object);
         ASSERT_NE(placed, nullptr);

@@ -3,8 +3,6 @@
 
 - Balls/ball1.png .. ball18.png: the bow pictures (bow 0 is ball1), shown on
   the selection screen's tiles and by OnBallChange;
-- Balls/Bow1.json .. Bow18.json: the bow objects ShowBaw switches between,
-  hidden until one is chosen;
 - Skins/skin1.png .. skin10.png: the portraits on the skin tiles;
 - Skins/Padlock.png, PageNext.png, PagePrevious.png: the padlock of the
   locks and the page arrows of the selection screen;
@@ -106,39 +104,6 @@ def bow_picture(index):
             p = place(pts[k])
             c.disc(p[0], p[1], 3.2, accent)
     return c
-
-
-def mesh(name, shape, size, colour, center=(0, 0, 0), **extra):
-    node = {"name": name, "layer": "Player",
-            "components": [{"type": "MeshRenderer", "mesh": shape, "size": [round(v, 4) for v in size],
-                            "center": [round(v, 4) for v in center], "material": {"color": colour}}]}
-    node.update(extra)
-    return node
-
-
-def bow_object(index):
-    """The bow in 3D, as held in the left hand: limbs, grip and tips in the bow's colours, hidden until chosen."""
-    name, limb, grip, string, accent, shape, curve = BOWS[index]
-    thick = {"horn": 0.045, "crescent": 0.038, "compound": 0.04}.get(shape, 0.032)
-    tilt = round(6 + curve * 30, 2)
-    children = [
-        mesh("Grip", "Box", (0.05, 0.16, 0.055), grip),
-        mesh("Gem", "Sphere", (0.035, 0.035, 0.035), accent, center=(0, 0, -0.03)),
-    ]
-    for side, sign in (("Upper", 1), ("Lower", -1)):
-        children.append(mesh(f"{side}Limb", "Box", (thick, 0.46, thick + 0.004), limb, center=(0, sign * 0.3, 0),
-                             rotation=[-sign * tilt, 0, 0]))
-        tip_z = round(-0.46 * math.sin(math.radians(tilt)), 4)
-        tip = [0, round(sign * (0.08 + 0.46 * math.cos(math.radians(tilt))), 4), tip_z]
-        if shape == "compound":
-            children.append(mesh(f"{side}Wheel", "Cylinder", (0.07, 0.02, 0.07), accent, position=tip,
-                                 rotation=[0, 0, 90]))
-        elif shape == "recurve":
-            children.append(mesh(f"{side}Tip", "Box", (thick * 0.8, 0.1, thick * 0.8), accent, position=tip,
-                                 rotation=[sign * 35, 0, 0]))
-        else:
-            children.append(mesh(f"{side}Tip", "Sphere", (0.03, 0.03, 0.03), accent, position=tip))
-    return {"name": f"Bow{index + 1}", "active": False, "layer": "Player", "children": children}
 
 
 # ---------------------------------------------------------------- skins ----
@@ -278,8 +243,7 @@ def main():
     written = 0
     for i in range(len(BOWS)):
         bow_picture(i).write(args.assets / "Balls" / f"ball{i + 1}.png")
-        write_json(args.assets / "Balls" / f"Bow{i + 1}.json", bow_object(i))
-        written += 2
+        written += 1
     for i in range(len(SKINS)):
         skin_picture(i).write(args.assets / "Skins" / f"skin{i + 1}.png")
         write_json(args.assets / "Boards" / f"{i + 1}.json", board(i))

@@ -1,5 +1,5 @@
 """The looks of the ten character skins and the eighteen bows, in one place:
-the skin tiles, the boards, the bow pictures and the bow objects are all
+the skin tiles, the boards, the bow pictures and the archer's bow looks are all
 drawn from these tables. Indexed like the selection screen (skin 0, bow 0
 first).
 """
