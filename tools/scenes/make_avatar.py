@@ -26,7 +26,7 @@ from skin_table import BOWS, SKINS  # noqa: E402
 
 from make_gameplay import (BLUE, BLUE_DARK, GOLD, GREEN, GREEN_DARK, INK, NAVY, NIGHT, PANEL, PURPLE,  # noqa: E402
                            PURPLE_DARK, RED, RED_DARK, SLATE, SLATE_DARK, SOFT, SOUNDS, WHITE, node, rect, rgba,
-                           stretch)
+                           coin_flight, stretch)
 
 TILE = "#2b4170"
 
@@ -250,20 +250,6 @@ def screen_component():
     }
 
 
-FLIGHT_COINS = 8
-
-
-def coin_flight():
-    """The coins that fly from the video button to the counter; hidden until a flight."""
-    coins = [node(f"Coin{k}", rect((0, 0), (72, 72)), [image(WHITE, sprites.coin())], active=False)
-             for k in range(FLIGHT_COINS)]
-    return node("CoinFlight", stretch(), [
-        {"type": "ShowCoinAdded", "allParticle": [f"{ROOT}/CoinFlight/Coin{k}" for k in range(FLIGHT_COINS)]},
-    ], coins)
-
-
-
-
 def scene():
     canvas = node(ROOT, None, [
         {"type": "RectTransform"},
@@ -284,7 +270,7 @@ def scene():
         confirm("SkinConfirm", "SKIN", "Yes", "No"),
         not_enough("BowInfo", "bow", "OkInfoBall"),
         confirm("BowConfirm", "BOW", "UnlockBallConfirm", "UnlockBallCancel"),
-        coin_flight(),
+        coin_flight(ROOT, sprites.coin()),
     ])
     return {"objects": [
         node("Screen", components=[screen_component(), {"type": "AdManager"}], id="screen"),

@@ -464,15 +464,16 @@ def daily_reward_panel():
     return modal("DailyReward", (960, 1150), "DAILY REWARD", AMBER, ORANGE_DARK, content)
 
 
-DAILY_FLIGHT_COINS = 8
+FLIGHT_COINS = 8
 
 
-def daily_coin_flight():
-    """The claimed coins fly from the claim button to the coin counter; hidden until a claim."""
-    coins = [node(f"Coin{k}", rect((0, 0), (72, 72)), [image(WHITE, sprites.coin())], active=False)
-             for k in range(DAILY_FLIGHT_COINS)]
+def coin_flight(canvas, coin_picture):
+    """Coins that fly from a button to the coin counter (a claim, a video's reward); hidden until a flight.
+    `canvas` is the path of the canvas it sits on."""
+    coins = [node(f"Coin{k}", rect((0, 0), (72, 72)), [image(WHITE, coin_picture)], active=False)
+             for k in range(FLIGHT_COINS)]
     return node("CoinFlight", stretch(), [
-        {"type": "ShowCoinAdded", "allParticle": [f"Canvas/CoinFlight/Coin{k}" for k in range(DAILY_FLIGHT_COINS)]},
+        {"type": "ShowCoinAdded", "allParticle": [f"{canvas}/CoinFlight/Coin{k}" for k in range(FLIGHT_COINS)]},
     ], coins)
 
 
@@ -595,7 +596,7 @@ def scene():
         {"type": "Canvas", "sortingOrder": 0, "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5},
     ], [
         home(), play_screen(), {"name": "Banners", "template": "UI/Banners"}, level_complete(), win_particles(), level_failed(), pause_panel(),
-        settings_panel(), quit_panel(), greeting_panel(), daily_reward_panel(), rate_panel(), rate_game_dialog(), daily_coin_flight(),
+        settings_panel(), quit_panel(), greeting_panel(), daily_reward_panel(), rate_panel(), rate_game_dialog(), coin_flight("Canvas", sprites.coin()),
         toast(),
     ])
     return {"objects": [
