@@ -46,6 +46,19 @@ GameObject* GameObject::Find(std::string_view objectName) {
     return nullptr;
 }
 
+GameObject* GameObject::FindByPath(std::string_view path) {
+    const size_t slash = path.find('/');
+    const std::string_view rootName = path.substr(0, slash);
+    // Roots may share a name: each is tried in turn.
+    for (auto& o : World::Current().objects()) {
+        if (o->transform().parent() || o->name != rootName || o->destroying_) continue;
+        if (slash == std::string_view::npos) return o.get();
+        if (Transform* t = o->transform().Find(path.substr(slash + 1)); t && !t->gameObject().destroying_)
+            return &t->gameObject();
+    }
+    return nullptr;
+}
+
 GameObject* GameObject::FindWithTag(std::string_view t) {
     for (auto& o : World::Current().objects())
         if (o->activeInHierarchy_ && o->tag == t) return o.get();

@@ -81,6 +81,9 @@ public:
 
     // ---- queries over the current world ----
     static GameObject* Find(std::string_view name);  // active objects only
+    // By its path from its scene root ("Canvas/Home/PlayButton"), shown or
+    // hidden; null when there is none (or it is being destroyed).
+    static GameObject* FindByPath(std::string_view path);
     static GameObject* FindWithTag(std::string_view tag);
     static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
     template <class T>

@@ -34,7 +34,7 @@ core::Vector2 Facing(const core::GameObject& turn) {
 }
 
 std::optional<core::Vector2> CentreOf(const std::string& path, core::Vector2* size = nullptr) {
-    core::GameObject* object = FindObject(path);
+    core::GameObject* object = core::GameObject::FindByPath(path);
     if (!object || !object->activeInHierarchy() || !object->GetComponent<ui::RectTransform>()) return std::nullopt;
     core::Vector3 corners[4];
     ui::RectTransform::Of(*object).GetWorldCorners(corners);
@@ -153,7 +153,7 @@ ScenarioPlayer::Progress ScenarioPlayer::Tap(core::Vector2 at) {
 // one a frame, until the turn object faces the aim; 3 one frame for the
 // cameras to follow; 4 finger up; 5 the game has seen it.
 ScenarioPlayer::Progress ScenarioPlayer::Aim(const AimSpec& aim) {
-    core::GameObject* turn = FindObject(aim.turn);
+    core::GameObject* turn = core::GameObject::FindByPath(aim.turn);
     if (!turn) return Fail(aim.turn + " does not exist");
     const core::Vector2 target{aim.yaw, aim.pitch};
     switch (phase_) {

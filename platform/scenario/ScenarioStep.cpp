@@ -17,7 +17,7 @@ std::optional<std::string> LabelText(const core::GameObject& object) {
 }
 
 bool Shown(const std::string& path) {
-    const core::GameObject* o = FindObject(path);
+    const core::GameObject* o = core::GameObject::FindByPath(path);
     return o && o->activeInHierarchy();
 }
 
@@ -169,19 +169,13 @@ bool ReadStep(const core::Json& j, ScenarioStep& s, std::string& error) {
 
 }  // namespace
 
-core::GameObject* FindObject(const std::string& path) {
-    for (auto& object : core::World::Current().objects())
-        if (!object->destroying() && core::ObjectPath(object.get()) == path) return object.get();
-    return nullptr;
-}
-
 std::string Condition::Unmet() const {
     for (const auto& path : shown)
-        if (!Shown(path)) return path + (FindObject(path) ? " is hidden" : " does not exist");
+        if (!Shown(path)) return path + (core::GameObject::FindByPath(path) ? " is hidden" : " does not exist");
     for (const auto& path : hidden)
         if (Shown(path)) return path + " is shown";
     for (const auto& [path, text] : texts) {
-        const core::GameObject* o = FindObject(path);
+        const core::GameObject* o = core::GameObject::FindByPath(path);
         if (!o) return path + " does not exist";
         const std::optional<std::string> label = LabelText(*o);
         if (!label) return path + " has no text";

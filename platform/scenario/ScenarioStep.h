@@ -55,7 +55,4 @@ struct ScenarioStep {
     static bool Load(const std::string& file, std::vector<ScenarioStep>& out, std::string& error);
 };
 
-// The scene object at a path from its root; null when there is none.
-core::GameObject* FindObject(const std::string& path);
-
 }  // namespace scenario

@@ -89,11 +89,7 @@ inline core::Json SettingsPanel() {
 }
 
 // The object at that path from its scene root, active or not; null when there is none.
-inline core::GameObject* FindPath(const std::string& path) {
-    for (auto& o : core::World::Current().objects())
-        if (core::ObjectPath(o.get()) == path) return o.get();
-    return nullptr;
-}
+inline core::GameObject* FindPath(const std::string& path) { return core::GameObject::FindByPath(path); }
 
 // A test game whose asset folder holds the game's sounds next to the test's scenes.
 class AudioGame : public testing_support::TestGame {

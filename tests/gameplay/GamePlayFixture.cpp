@@ -104,17 +104,7 @@ void GamePlayFixture::PressBack() {
     game_.Frames(1);
 }
 
-core::GameObject* GamePlayFixture::Find(const std::string& path) {
-    const size_t slash = path.find('/');
-    const std::string rootName = path.substr(0, slash);
-    for (auto& o : core::World::Current().objects()) {
-        if (o->transform().parent() || o->name != rootName || o->destroying()) continue;
-        if (slash == std::string::npos) return o.get();
-        if (core::Transform* t = o->transform().Find(path.substr(slash + 1)))
-            return &t->gameObject();
-    }
-    return nullptr;
-}
+core::GameObject* GamePlayFixture::Find(const std::string& path) { return core::GameObject::FindByPath(path); }
 
 bool GamePlayFixture::Showing(const std::string& path) {
     core::GameObject* o = Find(path);

@@ -146,11 +146,7 @@ void ShootingGame::Shoot(float dx, float dy) {
     Release();
 }
 
-core::GameObject* ShootingGame::Find(const std::string& path) {
-    for (auto& object : core::World::Current().objects())
-        if (core::ObjectPath(object.get()) == path) return object.get();
-    return nullptr;
-}
+core::GameObject* ShootingGame::Find(const std::string& path) { return core::GameObject::FindByPath(path); }
 
 Arrow& ShootingGame::arrow() {
     return *Find("PlayerRig/Arrow")->GetComponent<Arrow>();

@@ -55,15 +55,7 @@ public:
     const std::string& log() const { return log_; }
 
     // An object by its path from its scene root; null when there is none.
-    static core::GameObject* Find(const std::string& path) {
-        const size_t slash = path.find('/');
-        for (auto& o : core::World::Current().objects()) {
-            if (o->transform().parent() || o->name != path.substr(0, slash) || o->destroying()) continue;
-            if (slash == std::string::npos) return o.get();
-            if (core::Transform* t = o->transform().Find(path.substr(slash + 1))) return &t->gameObject();
-        }
-        return nullptr;
-    }
+    static core::GameObject* Find(const std::string& path) { return core::GameObject::FindByPath(path); }
 
     // The play screen's "down/total" target counter.
     static std::string TargetCounter() {

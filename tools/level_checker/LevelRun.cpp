@@ -20,12 +20,6 @@ constexpr float kDecisionWait = 12;     // the empty-quiver wait, then the resul
 constexpr float kAimTolerance = 0.01f;  // degrees
 constexpr int kMostMoves = 8;
 
-core::GameObject* Find(const std::string& path) {
-    for (auto& object : core::World::Current().objects())
-        if (!object->destroying() && core::ObjectPath(object.get()) == path) return object.get();
-    return nullptr;
-}
-
 float SignedPitch(float x) {
     return x > 180 ? x - 360 : x;
 }
@@ -45,7 +39,7 @@ core::Vector2 Centre(core::GameObject& object) {
 
 // Press and release over a button, as a finger does.
 bool Click(testing_support::TestGame& game, const std::string& path) {
-    core::GameObject* button = Find(path);
+    core::GameObject* button = core::GameObject::FindByPath(path);
     if (!button || !button->activeInHierarchy()) return false;
     const core::Vector2 at = Centre(*button);
     Push(core::InputEvent::Type::PointerDown, at);
@@ -188,10 +182,10 @@ LevelResult LevelRun::Play(int level) {
         return result;
     }
     game.Frames(3, kDt);
-    core::GameObject* overlay = Find("Canvas/PlayScreen/PlayOverlay");
-    core::GameObject* rig = Find("PlayerRig/ViewPivot/ViewRig");
-    core::GameObject* anchor = Find("PlayerRig/ViewPivot/ViewRig/NormalView");
-    core::GameObject* arrow = Find("PlayerRig/Arrow");
+    core::GameObject* overlay = core::GameObject::FindByPath("Canvas/PlayScreen/PlayOverlay");
+    core::GameObject* rig = core::GameObject::FindByPath("PlayerRig/ViewPivot/ViewRig");
+    core::GameObject* anchor = core::GameObject::FindByPath("PlayerRig/ViewPivot/ViewRig/NormalView");
+    core::GameObject* arrow = core::GameObject::FindByPath("PlayerRig/Arrow");
     render::Camera* view = render::Camera::main();
     if (!GamePlayManager::me || !overlay || !rig || !anchor || !arrow || !arrow->GetComponent<Arrow>() ||
         !view) {
