@@ -57,7 +57,10 @@ void ScenarioPlayer::BeginFrame() {
     // takes frames ends this frame's turn.
     while (!finished()) {
         const ScenarioStep& step = steps_[next_];
-        if (frames_ == 0) startedAt_ = core::Time::unscaledTime;
+        if (frames_ == 0) {
+            startedAt_ = core::Time::unscaledTime;
+            startedAtWall_ = std::chrono::steady_clock::now();
+        }
         const Progress progress = Tick(step);
         ++frames_;
         if (progress == Progress::Running) return;
@@ -89,7 +92,11 @@ ScenarioPlayer::Progress ScenarioPlayer::Tick(const ScenarioStep& step) {
         case Kind::Wait: {
             std::string unmet = step.condition.Unmet();
             if (unmet.empty()) return Progress::Done;
-            if (elapsed >= step.seconds) return Fail("still after " + std::to_string(step.seconds) + " s: " + unmet);
+            // Headless with a fixed frame time the game clock runs far ahead of
+            // the wall clock, while the network and the service threads answer
+            // in wall time: a wait gives up only when both have run out.
+            const std::chrono::duration<float> wall = std::chrono::steady_clock::now() - startedAtWall_;
+            if (elapsed >= step.seconds && wall.count() >= step.seconds) return Fail("still after " + std::to_string(step.seconds) + " s: " + unmet);
             return Progress::Running;
         }
         case Kind::Expect: {

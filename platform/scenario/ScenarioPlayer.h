@@ -4,6 +4,7 @@
 // interface's input. The run ends when the last step is done, with exit code
 // 0, or at the first step that fails, with exit code 1 and a message naming
 // the step.
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,9 +34,11 @@ private:
 
     std::vector<ScenarioStep> steps_;
     size_t next_ = 0;
-    // The step under way: how long it has run, in frames and unscaled seconds, and its phase.
+    // The step under way: how long it has run, in frames, unscaled game seconds
+    // and on the wall clock, and its phase.
     int frames_ = 0;
     float startedAt_ = 0;
+    std::chrono::steady_clock::time_point startedAtWall_;
     int phase_ = 0;
     core::Vector2 pointer_{0, 0};
     float pixelsPerDegree_[2] = {1, 1};  // yaw, pitch; learnt from the drag itself

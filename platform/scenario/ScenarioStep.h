@@ -2,7 +2,8 @@
 // One step of a scenario file: a JSON array of objects, each naming what to
 // do by one key. Paths name scene objects from their root
 // ("Canvas/Home/PlayButton"); seconds are unscaled.
-//   {"wait": CONDITION, "timeout": 10}  until the condition holds (default 10 s)
+//   {"wait": CONDITION, "timeout": 10}  until the condition holds (default 10 s,
+//                                      on the game clock and the wall clock)
 //   {"expect": CONDITION}              the condition holds now
 //   {"pause": 1.5}                     let the game run
 //   {"tap": PATH}                      press and release on the centre of a shown rectangle

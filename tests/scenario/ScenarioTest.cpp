@@ -3,6 +3,7 @@
 // before it starts.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 
 #include "tests/support/TestGame.h"
@@ -16,7 +17,8 @@ struct Outcome {
 };
 
 // Runs a scenario over the home screen of a day whose reward was already
-// taken, for at most `seconds`.
+// taken, for at most `seconds` on the game clock and the wall clock (as a
+// wait's timeout counts).
 Outcome RunScenario(const std::string& steps, const std::filesystem::path& dir, float seconds = 5) {
     const std::filesystem::path file = dir / "scenario.json";
     std::ofstream(file) << steps;
@@ -28,8 +30,11 @@ Outcome RunScenario(const std::string& steps, const std::filesystem::path& dir, 
     Outcome outcome;
     {
         testing_support::TestGame game(testing_support::GameAssets(), options);
+        const auto began = std::chrono::steady_clock::now();
+        const auto wallSeconds = [&] { return std::chrono::duration<float>(std::chrono::steady_clock::now() - began).count(); };
         if (game.Start() && game.LoadScene("GamePlay"))
-            for (float t = 0; t < seconds && !game.engine().quitRequested(); t += 0.1f) game.RunFor(0.1f);
+            for (float t = 0; (t < seconds || wallSeconds() < seconds) && !game.engine().quitRequested(); t += 0.1f)
+                game.RunFor(0.1f);
         outcome.finished = game.engine().quitRequested();
         outcome.exitCode = game.engine().exitCode();
     }
