@@ -1,5 +1,7 @@
 #include "shooting/BowHolder.h"
 
+#include "shooting/BowLook.h"
+
 ARCHERY_CLASS(BowHolder);
 
 void BowHolder::OnEnable() {
@@ -12,4 +14,17 @@ void BowHolder::OnEnable() {
     t.SetLocalPosition({0, 0, 0});
     t.SetLocalRotation(core::Identity());
     t.SetLocalScale({1, 1, 1});
+    shown_ = nullptr;
+}
+
+void BowHolder::LateUpdate() {
+    if (!looks || (shown_ && shown_->gameObject().activeSelf())) return;
+    shown_ = nullptr;
+    for (core::Transform* child : looks->transform().children()) {
+        if (!child->gameObject().activeSelf()) continue;
+        shown_ = child->gameObject().GetComponent<BowLook>();
+        break;
+    }
+    auto* string = gameObject().GetComponent<render::LineRenderer>();
+    if (shown_ && string) string->color = shown_->stringColor;
 }

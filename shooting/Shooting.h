@@ -4,6 +4,7 @@
 // scope camera); Arrow::Create starts a shot's flight.
 #include "shooting/Arrow.h"
 #include "shooting/BowHolder.h"
+#include "shooting/BowLook.h"
 #include "shooting/BowString.h"
 #include "shooting/CameraFieldOfView.h"
 #include "shooting/FollowTransform.h"

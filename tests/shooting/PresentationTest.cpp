@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
 #include "skins/Skins.h"
 #include "tests/shooting/ShootingGame.h"
@@ -133,6 +134,29 @@ TEST(Presentation, EveryBowLookMeetsTheStringAtRestAndAtFullDraw) {
     const core::Vector3 body = chest->transform().position();
     EXPECT_LT(glm::distance(string.anchers[1]->position(), body), glm::distance(bows->transform().position(), body))
         << "the drawn nock lies nearer the archer than the grip";
+}
+
+TEST(Presentation, TheStringTakesTheColourOfTheBowInHand) {
+    struct Case {
+        int bow;
+        core::Color string;
+    } cases[] = {
+        {0, {0xef / 255.0f, 0xe6 / 255.0f, 0xd2 / 255.0f, 1}},   // wood
+        {13, {0x9f / 255.0f, 0xb4 / 255.0f, 0xff / 255.0f, 1}},  // night
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("bow " + std::to_string(c.bow));
+        ShootingGame game({"SelectedBall=" + std::to_string(c.bow)});
+        game.Open();
+        game.Frames(2);
+        const auto* bows = TakeAim::me->allSkins[0]->GetComponentInChildren<ShowBaw>();
+        ASSERT_NE(bows, nullptr);
+        const auto* line = bows->transform().parent()->gameObject().GetComponent<render::LineRenderer>();
+        ASSERT_NE(line, nullptr);
+        EXPECT_NEAR(line->color.r, c.string.r, 0.002f);
+        EXPECT_NEAR(line->color.g, c.string.g, 0.002f);
+        EXPECT_NEAR(line->color.b, c.string.b, 0.002f);
+    }
 }
 
 }  // namespace

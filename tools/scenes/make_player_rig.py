@@ -134,8 +134,9 @@ def segment(name, a, b, thickness, colour):
 def bow_look(index, tip):
     """Bow `index` in the shape and colours of its picture: riser and grip, two limbs, and tips that are
     wheels on a compound bow, forward curls on a recurve and accent knobs on the others; an accent gem on the
-    grip, and on the dearer half of the range an accent stud on each limb, as the pictures have them."""
-    _, limb, grip, _, accent, shape, curve = BOWS[index]
+    grip, and on the dearer half of the range an accent stud on each limb, as the pictures have them. The rig's
+    string takes the look's string colour."""
+    _, limb, grip, string, accent, shape, curve = BOWS[index]
     tip_y, tip_z = tip[1], tip[2]
     profile = limb_profile(shape, curve)
     root_depth = sample(profile, LIMB_ROOT)[0]
@@ -179,7 +180,8 @@ def bow_look(index, tip):
             stud, width = limb_point(0.55)
             children.append(mesh(f"{side}Stud", "Sphere", r4([width * 1.6] * 3), accent,
                                  position=r4((0,) + at(stud))))
-    return {"name": f"Bow{index + 1}", "active": False, "layer": PLAYER_LAYER, "children": children}
+    return {"name": f"Bow{index + 1}", "active": False, "layer": PLAYER_LAYER,
+            "components": [{"type": "BowLook", "stringColor": string}], "children": children}
 
 
 def bow(skin_path):

@@ -1,0 +1,3 @@
+#include "shooting/BowLook.h"
+
+ARCHERY_CLASS(BowLook);
