@@ -1,7 +1,5 @@
 #include "ui/ImageFadeOn.h"
 
-#include <algorithm>
-
 ARCHERY_CLASS(ImageFadeOn);
 
 void ImageFadeOn::Reflect(core::ClassBuilder<ImageFadeOn>& c) {
@@ -15,7 +13,7 @@ void ImageFadeOn::Reflect(core::ClassBuilder<ImageFadeOn>& c) {
 }
 
 void ImageFadeOn::FadeOut() {
-    direction = -1;
+    fade.direction = -1;
 }
 
 void ImageFadeOn::Awake() {
@@ -28,33 +26,15 @@ void ImageFadeOn::OnEnable() {
     if (onlyOnce && played) return;
     SetOpacity(0);
     played = true;
-    currentWait = 0;
-    direction = 1;
+    fade.Restart();
 }
 
 void ImageFadeOn::Update() {
-    float dt = core::Time::unscaledDeltaTime;
-    if (tougle && currentWait > 0) {
-        currentWait -= dt;
-        if (currentWait <= 0) FadeOut();
-        return;
-    }
-    float step = dt * speed * max;
-    if (fadingIn()) {
-        if (c.a >= max) return;
-        SetOpacity(std::min(c.a + step, max));
-        if (tougle && c.a == max) {
-            if (wait > 0)
-                currentWait = wait;
-            else
-                FadeOut();
-        }
-    } else {
-        if (c.a <= 0) return;
-        SetOpacity(std::max(c.a - step, 0.0f));
-        // The hold is at full opacity only, so a repeating fade with a hold still comes back.
-        if (tougle && repeat && c.a == 0) direction = 1;
-    }
+    const bool falling = fade.direction < 1 && c.a > 0;
+    const float alpha = fade.Advance(c.a, core::Time::unscaledDeltaTime, max, speed, tougle, wait);
+    if (alpha != c.a) SetOpacity(alpha);
+    // The hold is at full opacity only, so a repeating fade with a hold still comes back.
+    if (falling && tougle && repeat && c.a == 0) fade.direction = 1;
 }
 
 ui::Graphic* ImageFadeOn::graphic() const {

@@ -6,6 +6,7 @@
 #include "platform/core/Core.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "ui/FadeStep.h"
 
 class ImageFadeOn : public core::Component {
 public:
@@ -29,12 +30,10 @@ public:
 private:
     ui::Graphic* graphic() const;
     void SetOpacity(float alpha);
-    bool fadingIn() const { return direction >= 1; }
 
     core::Ref<ui::Image> img;
     core::Color c;  // the graphic's colour; its alpha is the current opacity
-    float currentWait = 0;
-    int direction = 1;
+    FadeStep fade;
     bool played = false;
     core::Ref<ui::Text> txt;
 };

@@ -1,7 +1,5 @@
 #include "ui/ImageFadePop.h"
 
-#include <algorithm>
-
 ARCHERY_CLASS(ImageFadePop);
 
 void ImageFadePop::Reflect(core::ClassBuilder<ImageFadePop>& c) {
@@ -18,36 +16,18 @@ void ImageFadePop::Awake() {
 
 void ImageFadePop::OnEnable() {
     SetOpacity(0);
-    currentWait = 0;
-    direction = 1;
+    fade.Restart();
     currentStartWait = startWait;
 }
 
 void ImageFadePop::Update() {
-    float dt = core::Time::unscaledDeltaTime;
+    const float dt = core::Time::unscaledDeltaTime;
     if (currentStartWait > 0) {
         currentStartWait -= dt;
         return;
     }
-    if (tougle && currentWait > 0) {
-        currentWait -= dt;
-        if (currentWait <= 0) direction = -1;
-        return;
-    }
-    float step = kFadesPerSecond * dt * max;
-    if (direction >= 1) {
-        if (c.a >= max) return;
-        SetOpacity(std::min(c.a + step, max));
-        if (tougle && c.a == max) {
-            if (wait > 0)
-                currentWait = wait;
-            else
-                direction = -1;
-        }
-    } else {
-        if (c.a <= 0) return;
-        SetOpacity(std::max(c.a - step, 0.0f));
-    }
+    const float alpha = fade.Advance(c.a, dt, max, kFadesPerSecond, tougle, wait);
+    if (alpha != c.a) SetOpacity(alpha);
 }
 
 void ImageFadePop::SetOpacity(float alpha) {

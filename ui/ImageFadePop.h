@@ -4,6 +4,7 @@
 // scale is always 2 − opacity. Runs on unscaled time.
 #include "platform/core/Core.h"
 #include "platform/ui/Image.h"
+#include "ui/FadeStep.h"
 
 class ImageFadePop : public core::Component {
 public:
@@ -25,7 +26,6 @@ private:
 
     core::Ref<ui::Image> img;
     core::Color c;  // the image's colour; its alpha is the current opacity
-    float currentWait = 0;
-    int direction = 1;
+    FadeStep fade;
     float currentStartWait = 0;
 };

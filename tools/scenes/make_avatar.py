@@ -26,7 +26,8 @@ from skin_table import BOWS, SKINS  # noqa: E402
 
 from make_gameplay import (BLUE, BLUE_DARK, GOLD, GREEN, GREEN_DARK, INK, NAVY, NIGHT, PANEL, PURPLE,  # noqa: E402
                            PURPLE_DARK, RED, RED_DARK, SLATE, SLATE_DARK, SOFT, SOUNDS, WHITE, node, rect, rgba,
-                           coin_flight, stretch)
+                           button, coin_flight, image, stretch, text)
+from make_gameplay import label as shared_label  # noqa: E402
 
 TILE = "#2b4170"
 
@@ -42,28 +43,9 @@ PAGE_SIZE = 9
 sprites = None  # set in main()
 
 
-
-
-
-
-def image(colour=WHITE, sprite=None, raycast=False):
-    c = {"type": "Image", "color": colour, "raycastTarget": raycast}
-    if sprite:
-        c["sprite"] = sprite
-    return c
-
-
-def text(value, size=48, colour=WHITE, bold=True, align="MiddleCenter"):
-    return {"type": "Text", "text": value, "fontSize": size, "color": colour, "bold": bold, "alignment": align,
-            "raycastTarget": False}
-
-
-def button(*calls):
-    return {"type": "Button", "onClick": [{"target": t, "method": m} for t, m in calls]}
-
-
 def label(name, value, pos, size, font, colour=WHITE, align="MiddleCenter"):
-    return node(name, rect(pos, size), [text(value, font, colour, True, align)])
+    """One bold label without a shadow, as every text of this screen is."""
+    return shared_label(name, value, pos, size, font, colour, bold=True, align=align)[0]
 
 
 def push_button(name, caption, pos, size, face, base, calls, font=60, components=(), children=()):
