@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
+#include <utility>
 
 namespace synth {
 
@@ -17,33 +19,22 @@ double Midi(double note) {
 }
 
 // A small bell: near-harmonic partials, the higher ones dying sooner.
+constexpr Partial kBell[] = {
+    {1, 1.0, 1}, {2.0, 0.35, 0.55}, {3.01, 0.16, 0.3}, {4.16, 0.1, 0.18}, {5.43, 0.05, 0.1}};
+
+// A wooden board: few, low, quickly damped modes.
+constexpr Partial kBoard[] = {
+    {1, 1.0, 0.055}, {2.17, 0.6, 0.035}, {3.6, 0.38, 0.024}, {5.3, 0.22, 0.016}, {7.9, 0.12, 0.01}};
+
 void AddBell(Sound& sound, double at, double hz, double gain, double ring) {
-    const std::array<Mode, 5> partials{{{hz, 1.0, ring},
-                                        {hz * 2.0, 0.35, ring * 0.55},
-                                        {hz * 3.01, 0.16, ring * 0.3},
-                                        {hz * 4.16, 0.1, ring * 0.18},
-                                        {hz * 5.43, 0.05, ring * 0.1}}};
-    sound.AddModes(at, partials, gain);
+    sound.AddModes(at, Tuned(kBell, hz, ring), gain);
 }
 
-// A knock on a wooden board: few, low, quickly damped modes and a soft contact.
+// A knock on a board: its modes and a soft contact.
 void AddWoodKnock(Sound& sound, double at, double hz, double gain, Noise& noise) {
-    const std::array<Mode, 5> modes{{{hz, 1.0, 0.055},
-                                     {hz * 2.17, 0.6, 0.035},
-                                     {hz * 3.6, 0.38, 0.024},
-                                     {hz * 5.3, 0.22, 0.016},
-                                     {hz * 7.9, 0.12, 0.01}}};
-    sound.AddModes(at, modes, gain);
-    sound.AddNoise(at,
-                   {.amplitude = 0.9 * gain,
-                    .attack = 0.0002,
-                    .decay = 0.004,
-                    .length = 0.03,
-                    .filter = Kind::Lowpass,
-                    .startHz = 2600,
-                    .endHz = 2600,
-                    .q = 0.7},
-                   noise);
+    sound.AddModes(at, Tuned(kBoard, hz), gain);
+    sound.AddNoise(at, {.amplitude = 0.9 * gain, .attack = 0.0002, .decay = 0.004, .length = 0.03},
+                   Steady(Kind::Lowpass, 2600), noise);
 }
 
 // A small piece of thin metal touching another: a key, a fitting.
@@ -53,15 +44,15 @@ void AddClink(Sound& sound, double at, double hz, double gain, Noise& noise) {
                                      {hz * 2.09, 0.4, 0.04 * noise.Between(0.7, 1.3)},
                                      {hz * 2.56, 0.25, 0.03}}};
     sound.AddModes(at, modes, gain);
-    sound.AddNoise(at,
-                   {.amplitude = 0.5 * gain,
-                    .attack = 0.0001,
-                    .decay = 0.0015,
-                    .length = 0.01,
-                    .filter = Kind::Highpass,
-                    .startHz = 4000,
-                    .endHz = 4000},
-                   noise);
+    sound.AddNoise(at, {.amplitude = 0.5 * gain, .attack = 0.0001, .decay = 0.0015, .length = 0.01},
+                   Steady(Kind::Highpass, 4000), noise);
+}
+
+// One tiny crack: a click of band-passed noise.
+void AddCrack(Sound& sound, double at, double level, double hz, double decay, double length,
+              Noise& noise) {
+    sound.AddNoise(at, {.amplitude = level, .attack = 0.0001, .decay = decay, .length = length},
+                   Steady(Kind::Bandpass, hz, 1.5), noise);
 }
 
 // Short clicks scattered over a stretch of time, sparser and softer towards
@@ -73,16 +64,8 @@ void AddCrackle(Sound& sound, double at, double spread, int count, double lowHz,
         const double t = spread * u * u;
         const double level = gain * noise.Between(0.3, 1.0) * (1.0 - 0.8 * t / spread);
         const double hz = noise.Between(lowHz, highHz);
-        sound.AddNoise(at + t,
-                       {.amplitude = level,
-                        .attack = 0.0001,
-                        .decay = noise.Between(0.0008, 0.003),
-                        .length = 0.02,
-                        .filter = Kind::Bandpass,
-                        .startHz = hz,
-                        .endHz = hz,
-                        .q = 1.5},
-                       noise);
+        const double decay = noise.Between(0.0008, 0.003);
+        AddCrack(sound, at + t, level, hz, decay, 0.02, noise);
     }
 }
 
@@ -150,41 +133,21 @@ void AddMellow(Sound& sound, double at, double hz, double seconds, double gain, 
     });
 }
 
-Sound Tap(int rate) {
-    Sound sound(0.12, rate);
-    Noise noise(100);
-    sound.AddGlide(0, {.amplitude = 1.0,
-                       .startHz = 1500,
-                       .endHz = 650,
-                       .glide = 0.012,
-                       .decay = 0.02,
-                       .attack = 0.0008});
-    sound.AddNoise(0,
-                   {.amplitude = 0.25,
-                    .attack = 0.0003,
-                    .decay = 0.003,
-                    .length = 0.01,
-                    .filter = Kind::Highpass,
-                    .startHz = 3000,
-                    .endHz = 3000},
-                   noise);
-    sound.Finish(0.5);
-    return sound;
+void Tap(Sound& sound, Noise& noise) {
+    sound.AddGlide(
+        0, {.startHz = 1500, .endHz = 650, .glide = 0.012, .decay = 0.02, .attack = 0.0008});
+    sound.AddNoise(0, {.amplitude = 0.25, .attack = 0.0003, .decay = 0.003, .length = 0.01},
+                   Steady(Kind::Highpass, 3000), noise);
 }
 
-Sound Coin(int rate) {
-    Sound sound(1.0, rate);
+void Coin(Sound& sound, Noise&) {
     AddBell(sound, 0.0, Midi(88), 0.8, 0.18);
     AddBell(sound, 0.05, Midi(92), 0.9, 0.18);
     AddBell(sound, 0.1, Midi(95), 1.0, 0.22);
     sound.AddReverb(0.3, 0.4, 0.15);
-    sound.Finish(0.6);
-    return sound;
 }
 
-Sound Key(int rate) {
-    Sound sound(1.2, rate);
-    Noise noise(102);
+void Key(Sound& sound, Noise& noise) {
     // Two shakes of a small ring of keys.
     for (const double shake : {0.0, 0.14}) {
         for (int i = 0; i < 4; ++i) {
@@ -197,51 +160,20 @@ Sound Key(int rate) {
     AddBell(sound, 0.06, Midi(93), 0.35, 0.22);
     AddBell(sound, 0.16, Midi(100), 0.3, 0.25);
     sound.AddReverb(0.3, 0.4, 0.12);
-    sound.Finish(0.6);
-    return sound;
 }
 
-Sound Arrow(int rate) {
-    Sound sound(0.6, rate);
-    Noise noise(103);
+void Arrow(Sound& sound, Noise& noise) {
     AddPluck(sound, 0.0, 110, 0.7, 0.45, noise);
-    sound.AddNoise(0,
-                   {.amplitude = 0.8,
-                    .attack = 0.0005,
-                    .decay = 0.012,
-                    .length = 0.05,
-                    .filter = Kind::Bandpass,
-                    .startHz = 1800,
-                    .endHz = 1800,
-                    .q = 1.2},
-                   noise);
+    sound.AddNoise(0, {.amplitude = 0.8, .attack = 0.0005, .decay = 0.012, .length = 0.05},
+                   Steady(Kind::Bandpass, 1800, 1.2), noise);
     sound.AddGlide(0, {.amplitude = 0.6, .startHz = 90, .endHz = 55, .glide = 0.03, .decay = 0.06});
-    sound.AddNoise(0.01,
-                   {.amplitude = 1.4,
-                    .attack = 0.06,
-                    .decay = 0.15,
-                    .length = 0.45,
-                    .filter = Kind::Bandpass,
-                    .startHz = 2500,
-                    .endHz = 500,
-                    .q = 1.5},
-                   noise);
-    sound.Finish(0.85);
-    return sound;
+    sound.AddNoise(0.01, {.amplitude = 1.4, .attack = 0.06, .decay = 0.15, .length = 0.45},
+                   Sweep(Kind::Bandpass, 2500, 500, 1.5), noise);
 }
 
-Sound Rock(int rate) {
-    Sound sound(0.35, rate);
-    Noise noise(104);
-    sound.AddNoise(0,
-                   {.amplitude = 1.0,
-                    .attack = 0.0002,
-                    .decay = 0.004,
-                    .length = 0.02,
-                    .filter = Kind::Highpass,
-                    .startHz = 1500,
-                    .endHz = 1500},
-                   noise);
+void Rock(Sound& sound, Noise& noise) {
+    sound.AddNoise(0, {.amplitude = 1.0, .attack = 0.0002, .decay = 0.004, .length = 0.02},
+                   Steady(Kind::Highpass, 1500), noise);
     std::vector<Mode> modes;
     for (int i = 0; i < 10; ++i) {
         modes.push_back({700 * std::pow(4000.0 / 700, noise.Uniform()), noise.Between(0.2, 0.6),
@@ -252,59 +184,28 @@ Sound Rock(int rate) {
                    {.amplitude = 0.5, .startHz = 260, .endHz = 180, .glide = 0.02, .decay = 0.025});
     AddCrackle(sound, 0.01, 0.12, 8, 2000, 5000, 0.3, noise);
     sound.AddModes(0.03, std::array<Mode, 1>{{{3200, 0.15, 0.04}}});  // a chip flying off
-    sound.Finish(0.8);
-    return sound;
 }
 
-Sound Wood(int rate) {
-    Sound sound(0.3, rate);
-    Noise noise(105);
+void Wood(Sound& sound, Noise& noise) {
     AddWoodKnock(sound, 0, 330, 1.0, noise);
     sound.AddGlide(0,
                    {.amplitude = 0.4, .startHz = 160, .endHz = 130, .glide = 0.02, .decay = 0.03});
-    sound.Finish(0.8);
-    return sound;
 }
 
-Sound WoodBreak(int rate) {
-    Sound sound(0.85, rate);
-    Noise noise(106);
-    sound.AddNoise(0,
-                   {.amplitude = 1.0,
-                    .attack = 0.0003,
-                    .decay = 0.01,
-                    .length = 0.06,
-                    .filter = Kind::Bandpass,
-                    .startHz = 2200,
-                    .endHz = 2200,
-                    .q = 0.8},
-                   noise);
+void WoodBreak(Sound& sound, Noise& noise) {
+    sound.AddNoise(0, {.amplitude = 1.0, .attack = 0.0003, .decay = 0.01, .length = 0.06},
+                   Steady(Kind::Bandpass, 2200, 0.8), noise);
     AddWoodKnock(sound, 0, 250, 0.9, noise);
-    sound.AddNoise(0,
-                   {.amplitude = 0.6,
-                    .attack = 0.001,
-                    .decay = 0.08,
-                    .length = 0.4,
-                    .filter = Kind::Lowpass,
-                    .startHz = 1500,
-                    .endHz = 800},
-                   noise);
+    sound.AddNoise(0, {.amplitude = 0.6, .attack = 0.001, .decay = 0.08, .length = 0.4},
+                   Sweep(Kind::Lowpass, 1500, 800), noise);
     // Splinters: small cracks, some with a bit of ringing wood.
     for (int i = 0; i < 18; ++i) {
         const double u = noise.Uniform();
         const double t = 0.01 + 0.5 * u * u;
         const double level = noise.Between(0.2, 0.6) * (1 - t / 0.6);
         const double hz = noise.Between(1500, 4500);
-        sound.AddNoise(t,
-                       {.amplitude = level,
-                        .attack = 0.0001,
-                        .decay = noise.Between(0.002, 0.006),
-                        .length = 0.03,
-                        .filter = Kind::Bandpass,
-                        .startHz = hz,
-                        .endHz = hz,
-                        .q = 1.5},
-                       noise);
+        const double decay = noise.Between(0.002, 0.006);
+        AddCrack(sound, t, level, hz, decay, 0.03, noise);
         if (noise.Uniform() < 0.3) {
             sound.AddModes(t,
                            std::array<Mode, 1>{{{noise.Between(600, 1800), level * 0.5, 0.015}}});
@@ -313,34 +214,16 @@ Sound WoodBreak(int rate) {
     // Pieces landing.
     AddWoodKnock(sound, 0.22, 280, 0.5, noise);
     AddWoodKnock(sound, 0.38, 350, 0.3, noise);
-    sound.Finish(0.85);
-    return sound;
 }
 
-Sound GlassBreak(int rate) {
-    Sound sound(1.2, rate);
-    Noise noise(107);
-    sound.AddNoise(0,
-                   {.amplitude = 0.8,
-                    .attack = 0.0002,
-                    .decay = 0.006,
-                    .length = 0.03,
-                    .filter = Kind::Highpass,
-                    .startHz = 3000,
-                    .endHz = 3000},
-                   noise);
+void GlassBreak(Sound& sound, Noise& noise) {
+    sound.AddNoise(0, {.amplitude = 0.8, .attack = 0.0002, .decay = 0.006, .length = 0.03},
+                   Steady(Kind::Highpass, 3000), noise);
     const std::array<Mode, 4> pane{
         {{2600, 0.5, 0.1}, {4150, 0.4, 0.08}, {5900, 0.3, 0.06}, {7700, 0.2, 0.04}}};
     sound.AddModes(0, pane, 0.8);
-    sound.AddNoise(0,
-                   {.amplitude = 0.45,
-                    .attack = 0.001,
-                    .decay = 0.05,
-                    .length = 0.3,
-                    .filter = Kind::Highpass,
-                    .startHz = 2500,
-                    .endHz = 2500},
-                   noise);
+    sound.AddNoise(0, {.amplitude = 0.45, .attack = 0.001, .decay = 0.05, .length = 0.3},
+                   Steady(Kind::Highpass, 2500), noise);
     // Shards: tiny bright pings, densest right after the break.
     for (int i = 0; i < 55; ++i) {
         const double u = noise.Uniform();
@@ -358,52 +241,21 @@ Sound GlassBreak(int rate) {
         sound.AddModes(noise.Between(0.4, 0.7), piece);
     }
     sound.AddReverb(0.3, 0.3, 0.1);
-    sound.Finish(0.8);
-    return sound;
 }
 
-Sound BodyShot(int rate) {
-    Sound sound(0.35, rate);
-    Noise noise(108);
+void BodyShot(Sound& sound, Noise& noise) {
     sound.AddGlide(
         0, {.amplitude = 1.0, .startHz = 300, .endHz = 120, .glide = 0.015, .decay = 0.045});
-    sound.AddNoise(0,
-                   {.amplitude = 1.5,
-                    .attack = 0.0005,
-                    .decay = 0.02,
-                    .length = 0.12,
-                    .filter = Kind::Lowpass,
-                    .startHz = 1400,
-                    .endHz = 700,
-                    .q = 0.9},
-                   noise);
-    sound.AddNoise(0,
-                   {.amplitude = 0.5,
-                    .attack = 0.0002,
-                    .decay = 0.006,
-                    .length = 0.03,
-                    .filter = Kind::Bandpass,
-                    .startHz = 1400,
-                    .endHz = 1400,
-                    .q = 2},
-                   noise);
-    sound.AddNoise(0,
-                   {.amplitude = 1.0,
-                    .attack = 0.0005,
-                    .decay = 0.015,
-                    .length = 0.06,
-                    .filter = Kind::Bandpass,
-                    .startHz = 800,
-                    .endHz = 800,
-                    .q = 1},
-                   noise);
+    sound.AddNoise(0, {.amplitude = 1.5, .attack = 0.0005, .decay = 0.02, .length = 0.12},
+                   Sweep(Kind::Lowpass, 1400, 700, 0.9), noise);
+    sound.AddNoise(0, {.amplitude = 0.5, .attack = 0.0002, .decay = 0.006, .length = 0.03},
+                   Steady(Kind::Bandpass, 1400, 2), noise);
+    sound.AddNoise(0, {.amplitude = 1.0, .attack = 0.0005, .decay = 0.015, .length = 0.06},
+                   Steady(Kind::Bandpass, 800, 1), noise);
     sound.Saturate(1.5);
-    sound.Finish(0.85);
-    return sound;
 }
 
-Sound Lose(int rate) {
-    Sound sound(3.0, rate);
+void Lose(Sound& sound, Noise&) {
     // A falling line that sinks a little at its last note, over a quiet D minor.
     AddMellow(sound, 0.0, Midi(69), 0.28, 0.5, 0);
     AddMellow(sound, 0.32, Midi(65), 0.28, 0.5, 0);
@@ -413,13 +265,9 @@ Sound Lose(int rate) {
         AddMellow(sound, 0.96, Midi(note), 1.0, note == 50.0 ? 0.3 : 0.1, 0);
     }
     sound.AddReverb(0.6, 0.5, 0.25);
-    sound.Finish(0.75);
-    return sound;
 }
 
-Sound Win(int rate) {
-    Sound sound(3.0, rate);
-    Noise noise(110);
+void Win(Sound& sound, Noise& noise) {
     // "Ta-ta-ta-taaa" up to a held C major chord.
     AddBrass(sound, 0.0, Midi(67), 0.09, 0.7);
     AddBrass(sound, 0.11, Midi(72), 0.09, 0.75);
@@ -432,67 +280,30 @@ Sound Win(int rate) {
     for (int i = 0; i < 3; ++i) {
         AddBell(sound, 0.4 + 0.07 * i, Midi(96 + std::array{0, 4, 7}[i]), 0.12, 0.4);
     }
-    sound.AddNoise(0.33,
-                   {.amplitude = 0.06,
-                    .attack = 0.2,
-                    .decay = 0.4,
-                    .length = 1.4,
-                    .filter = Kind::Highpass,
-                    .startHz = 6000,
-                    .endHz = 6000},
-                   noise);
+    sound.AddNoise(0.33, {.amplitude = 0.06, .attack = 0.2, .decay = 0.4, .length = 1.4},
+                   Steady(Kind::Highpass, 6000), noise);
     sound.AddReverb(0.6, 0.4, 0.22);
-    sound.Finish(0.85);
-    return sound;
 }
 
-Sound Blast(int rate) {
-    Sound sound(2.6, rate);
-    Noise noise(111);
-    sound.AddNoise(0,
-                   {.amplitude = 1.0,
-                    .attack = 0.0005,
-                    .decay = 0.015,
-                    .length = 0.08,
-                    .filter = Kind::Lowpass,
-                    .startHz = 8000,
-                    .endHz = 8000},
-                   noise);
-    sound.AddNoise(0,
-                   {.amplitude = 1.6,
-                    .attack = 0.003,
-                    .decay = 0.35,
-                    .length = 1.2,
-                    .filter = Kind::Lowpass,
-                    .startHz = 3000,
-                    .endHz = 300,
-                    .q = 0.8},
-                   noise);
+void Blast(Sound& sound, Noise& noise) {
+    sound.AddNoise(0, {.amplitude = 1.0, .attack = 0.0005, .decay = 0.015, .length = 0.08},
+                   Steady(Kind::Lowpass, 8000), noise);
+    sound.AddNoise(0, {.amplitude = 1.6, .attack = 0.003, .decay = 0.35, .length = 1.2},
+                   Sweep(Kind::Lowpass, 3000, 300, 0.8), noise);
     sound.AddGlide(0, {.amplitude = 0.5,
                        .startHz = 90,
                        .endHz = 40,
                        .glide = 0.2,
                        .decay = 0.5,
                        .attack = 0.004});
-    sound.AddNoise(0,
-                   {.amplitude = 1.5,
-                    .attack = 0.02,
-                    .decay = 0.7,
-                    .length = 1.9,
-                    .filter = Kind::Lowpass,
-                    .startHz = 120,
-                    .endHz = 90},
-                   noise);
+    sound.AddNoise(0, {.amplitude = 1.5, .attack = 0.02, .decay = 0.7, .length = 1.9},
+                   Sweep(Kind::Lowpass, 120, 90), noise);
     AddCrackle(sound, 0.1, 1.1, 35, 800, 3000, 0.4, noise);
     sound.Saturate(2.0);
     sound.AddReverb(0.6, 0.5, 0.15);
-    sound.Finish(0.8);
-    return sound;
 }
 
-Sound Drop(int rate) {
-    Sound sound(0.75, rate);
-    Noise noise(112);
+void Drop(Sound& sound, Noise& noise) {
     const std::array<Mode, 5> box{{{180, 0.8, 0.1},
                                    {380, 0.7, 0.07},
                                    {620, 0.55, 0.05},
@@ -506,24 +317,14 @@ Sound Drop(int rate) {
             at[i],
             {.amplitude = level[i], .startHz = 130, .endHz = 70, .glide = 0.04, .decay = 0.12});
         sound.AddModes(at[i], box, level[i]);
-        sound.AddNoise(at[i],
-                       {.amplitude = 0.6 * level[i],
-                        .attack = 0.0003,
-                        .decay = 0.01,
-                        .length = 0.05,
-                        .filter = Kind::Lowpass,
-                        .startHz = 1800,
-                        .endHz = 1800},
-                       noise);
+        sound.AddNoise(
+            at[i], {.amplitude = 0.6 * level[i], .attack = 0.0003, .decay = 0.01, .length = 0.05},
+            Steady(Kind::Lowpass, 1800), noise);
         if (i < 2) AddClink(sound, at[i] + 0.005, 2900, 0.12 * level[i], noise);
     }
-    sound.Finish(0.85);
-    return sound;
 }
 
-Sound Open(int rate) {
-    Sound sound(2.2, rate);
-    Noise noise(113);
+void Open(Sound& sound, Noise& noise) {
     // The hinge: stick-slip pulses at a wavering rate, ringing the lid.
     const std::array<Mode, 3> hinge{{{620, 1.0, 0.012}, {1130, 0.6, 0.01}, {1870, 0.35, 0.008}}};
     for (double t = 0; t < 0.5;) {
@@ -536,23 +337,13 @@ Sound Open(int rate) {
     for (int i = 0; i < 4; ++i) {
         AddBell(sound, 0.55 + 0.07 * i, Midi(84 + std::array{0, 4, 7, 12}[i]), 0.35, 0.45);
     }
-    sound.AddNoise(0.55,
-                   {.amplitude = 0.08,
-                    .attack = 0.2,
-                    .decay = 0.3,
-                    .length = 1.0,
-                    .filter = Kind::Highpass,
-                    .startHz = 6000,
-                    .endHz = 6000},
-                   noise);
+    sound.AddNoise(0.55, {.amplitude = 0.08, .attack = 0.2, .decay = 0.3, .length = 1.0},
+                   Steady(Kind::Highpass, 6000), noise);
     sound.AddReverb(0.5, 0.4, 0.25);
-    sound.Finish(0.75);
-    return sound;
 }
 
-Sound Bite(int rate) {
-    Sound sound(0.5, rate);
-    Noise noise(114);
+void Bite(Sound& sound, Noise& noise) {
+    const int rate = sound.SampleRate();
     // A rough growl: a wobbling low buzz, muffled.
     Sound growl(0.5, rate);
     double phase = 0;
@@ -573,24 +364,13 @@ Sound Bite(int rate) {
             at,
             {.amplitude = 0.7 * level, .startHz = 200, .endHz = 90, .glide = 0.015, .decay = 0.03});
     }
-    sound.Finish(0.8);
-    return sound;
 }
 
-Sound Cracker(int rate) {
-    Sound sound(1.6, rate);
-    Noise noise(115);
+void Cracker(Sound& sound, Noise& noise) {
     for (const auto& [at, level] :
          {std::pair{0.0, 1.0}, std::pair{0.18, 0.7}, std::pair{0.33, 0.55}}) {
-        sound.AddNoise(at,
-                       {.amplitude = level,
-                        .attack = 0.0003,
-                        .decay = 0.008,
-                        .length = 0.05,
-                        .filter = Kind::Lowpass,
-                        .startHz = 5000,
-                        .endHz = 5000},
-                       noise);
+        sound.AddNoise(at, {.amplitude = level, .attack = 0.0003, .decay = 0.008, .length = 0.05},
+                       Steady(Kind::Lowpass, 5000), noise);
         sound.AddGlide(
             at,
             {.amplitude = 0.6 * level, .startHz = 180, .endHz = 80, .glide = 0.01, .decay = 0.03});
@@ -600,33 +380,14 @@ Sound Cracker(int rate) {
         const double at = noise.Between(0.05, 0.9);
         sound.AddModes(at, std::array<Mode, 1>{{{noise.Between(4000, 8000), 0.12, 0.02}}});
     }
-    sound.AddNoise(0.0,
-                   {.amplitude = 0.25,
-                    .attack = 0.005,
-                    .decay = 0.25,
-                    .length = 0.8,
-                    .filter = Kind::Highpass,
-                    .startHz = 2000,
-                    .endHz = 2000},
-                   noise);
+    sound.AddNoise(0.0, {.amplitude = 0.25, .attack = 0.005, .decay = 0.25, .length = 0.8},
+                   Steady(Kind::Highpass, 2000), noise);
     sound.AddReverb(0.4, 0.4, 0.15);
-    sound.Finish(0.85);
-    return sound;
 }
 
-Sound HeadShot(int rate) {
-    Sound sound(1.3, rate);
-    Noise noise(116);
-    sound.AddNoise(0,
-                   {.amplitude = 0.9,
-                    .attack = 0.0002,
-                    .decay = 0.006,
-                    .length = 0.03,
-                    .filter = Kind::Bandpass,
-                    .startHz = 1800,
-                    .endHz = 1800,
-                    .q = 1},
-                   noise);
+void HeadShot(Sound& sound, Noise& noise) {
+    sound.AddNoise(0, {.amplitude = 0.9, .attack = 0.0002, .decay = 0.006, .length = 0.03},
+                   Steady(Kind::Bandpass, 1800, 1), noise);
     sound.AddModes(0, std::array<Mode, 2>{{{520, 1.0, 0.04}, {1230, 0.5, 0.03}}});
     sound.AddGlide(0,
                    {.amplitude = 0.6, .startHz = 200, .endHz = 110, .glide = 0.02, .decay = 0.04});
@@ -634,54 +395,24 @@ Sound HeadShot(int rate) {
     AddBell(sound, 0.03, Midi(93), 0.8, 0.3);
     AddBell(sound, 0.09, Midi(100), 0.45, 0.3);
     sound.AddReverb(0.4, 0.4, 0.2);
-    sound.Finish(0.8);
-    return sound;
 }
 
-Sound Stand(int rate) {
-    Sound sound(0.5, rate);
-    Noise noise(117);
+void Stand(Sound& sound, Noise& noise) {
     // Clothes moving, then the bow's leather grip.
-    sound.AddNoise(0,
-                   {.amplitude = 1.0,
-                    .attack = 0.15,
-                    .decay = 0.12,
-                    .length = 0.4,
-                    .filter = Kind::Bandpass,
-                    .startHz = 900,
-                    .endHz = 2200,
-                    .q = 0.8},
-                   noise);
-    sound.AddNoise(0.05,
-                   {.amplitude = 0.2,
-                    .attack = 0.1,
-                    .decay = 0.08,
-                    .length = 0.3,
-                    .filter = Kind::Highpass,
-                    .startHz = 3000,
-                    .endHz = 3000},
-                   noise);
+    sound.AddNoise(0, {.amplitude = 1.0, .attack = 0.15, .decay = 0.12, .length = 0.4},
+                   Sweep(Kind::Bandpass, 900, 2200, 0.8), noise);
+    sound.AddNoise(0.05, {.amplitude = 0.2, .attack = 0.1, .decay = 0.08, .length = 0.3},
+                   Steady(Kind::Highpass, 3000), noise);
     const std::array<Mode, 2> leather{{{380, 1.0, 0.01}, {900, 0.5, 0.008}}};
     for (int i = 0; i < 6; ++i)
         sound.AddModes(0.3 + 0.012 * i + 0.004 * noise.Uniform(), leather, 0.3);
     AddWoodKnock(sound, 0.38, 600, 0.2, noise);
-    sound.Finish(0.45);
-    return sound;
 }
 
-Sound Scope(int rate) {
-    Sound sound(0.35, rate);
-    Noise noise(118);
-    sound.AddNoise(0,
-                   {.amplitude = 1.0,
-                    .attack = 0.12,
-                    .decay = 0.08,
-                    .length = 0.26,
-                    .filter = Kind::Bandpass,
-                    .startHz = 500,
-                    .endHz = 2000,
-                    .q = 1.2},
-                   noise);
+void Scope(Sound& sound, Noise& noise) {
+    const int rate = sound.SampleRate();
+    sound.AddNoise(0, {.amplitude = 1.0, .attack = 0.12, .decay = 0.08, .length = 0.26},
+                   Sweep(Kind::Bandpass, 500, 2000, 1.2), noise);
     double phase = 0;
     sound.Generate(0, 0.25, [&](double t) {
         phase += kTwoPi * (400 + 2000 * t) / rate;
@@ -689,22 +420,11 @@ Sound Scope(int rate) {
     });
     // The lens settling.
     sound.AddModes(0.24, std::array<Mode, 1>{{{3200, 0.3, 0.01}}});
-    sound.AddNoise(0.24,
-                   {.amplitude = 0.3,
-                    .attack = 0.0001,
-                    .decay = 0.002,
-                    .length = 0.01,
-                    .filter = Kind::Highpass,
-                    .startHz = 4000,
-                    .endHz = 4000},
-                   noise);
-    sound.Finish(0.45);
-    return sound;
+    sound.AddNoise(0.24, {.amplitude = 0.3, .attack = 0.0001, .decay = 0.002, .length = 0.01},
+                   Steady(Kind::Highpass, 4000), noise);
 }
 
-Sound Metal(int rate) {
-    Sound sound(1.8, rate);
-    Noise noise(119);
+void Metal(Sound& sound, Noise& noise) {
     // A struck plate: its inharmonic modes ring long, the first two beating.
     constexpr double kBase = 700;
     const std::array<Mode, 12> plate{{{kBase, 1.0, 0.5},
@@ -720,23 +440,12 @@ Sound Metal(int rate) {
                                       {kBase * 4.06, 0.25, 0.12},
                                       {kBase * 4.5, 0.2, 0.1}}};
     sound.AddModes(0, plate);
-    sound.AddNoise(0,
-                   {.amplitude = 0.6,
-                    .attack = 0.0001,
-                    .decay = 0.003,
-                    .length = 0.02,
-                    .filter = Kind::Highpass,
-                    .startHz = 2500,
-                    .endHz = 2500},
-                   noise);
+    sound.AddNoise(0, {.amplitude = 0.6, .attack = 0.0001, .decay = 0.003, .length = 0.02},
+                   Steady(Kind::Highpass, 2500), noise);
     sound.AddReverb(0.2, 0.3, 0.08);
-    sound.Finish(0.7);
-    return sound;
 }
 
-Sound StoneHit(int rate) {
-    Sound sound(0.3, rate);
-    Noise noise(120);
+void StoneHit(Sound& sound, Noise& noise) {
     sound.AddGlide(0,
                    {.amplitude = 0.4, .startHz = 180, .endHz = 120, .glide = 0.02, .decay = 0.03});
     std::vector<Mode> stone;
@@ -745,68 +454,65 @@ Sound StoneHit(int rate) {
             {hz * noise.Between(0.97, 1.03), noise.Between(0.4, 0.8), noise.Between(0.01, 0.025)});
     }
     sound.AddModes(0, stone);
-    sound.AddNoise(0,
-                   {.amplitude = 0.6,
-                    .attack = 0.0002,
-                    .decay = 0.006,
-                    .length = 0.03,
-                    .filter = Kind::Bandpass,
-                    .startHz = 2000,
-                    .endHz = 2000},
-                   noise);
+    sound.AddNoise(0, {.amplitude = 0.6, .attack = 0.0002, .decay = 0.006, .length = 0.03},
+                   Steady(Kind::Bandpass, 2000), noise);
     AddCrackle(sound, 0.005, 0.06, 4, 1500, 3500, 0.2, noise);
-    sound.Finish(0.8);
-    return sound;
 }
 
-Sound BodyFall(int rate) {
-    Sound sound(0.25, rate);
-    Noise noise(121);
+void BodyFall(Sound& sound, Noise& noise) {
     // Dull and soft, but with enough above 200 Hz to be heard on a phone.
     sound.AddGlide(0,
                    {.amplitude = 1.0, .startHz = 240, .endHz = 150, .glide = 0.02, .decay = 0.05});
-    sound.AddNoise(0,
-                   {.amplitude = 1.4,
-                    .attack = 0.001,
-                    .decay = 0.03,
-                    .length = 0.1,
-                    .filter = Kind::Lowpass,
-                    .startHz = 800,
-                    .endHz = 500},
-                   noise);
-    sound.Finish(0.7);
-    return sound;
+    sound.AddNoise(0, {.amplitude = 1.4, .attack = 0.001, .decay = 0.03, .length = 0.1},
+                   Sweep(Kind::Lowpass, 800, 500), noise);
 }
+
+// Each clip: the room it is built in (Finish then cuts the silent tail), the
+// seed of its noise, its peak level and its recipe; in the game's clip order.
+struct Recipe {
+    const char* name;  // the file name without ".wav"
+    double seconds;
+    std::uint64_t seed;
+    double peak;
+    void (*build)(Sound&, Noise&);
+};
+
+constexpr Recipe kRecipes[] = {
+    {"tap", 0.12, 100, 0.5, Tap},
+    {"coin", 1.0, 101, 0.6, Coin},
+    {"key", 1.2, 102, 0.6, Key},
+    {"arrow", 0.6, 103, 0.85, Arrow},
+    {"rock", 0.35, 104, 0.8, Rock},
+    {"wood", 0.3, 105, 0.8, Wood},
+    {"woodBreak", 0.85, 106, 0.85, WoodBreak},
+    {"glassBreak", 1.2, 107, 0.8, GlassBreak},
+    {"bodyShot", 0.35, 108, 0.85, BodyShot},
+    {"lose", 3.0, 109, 0.75, Lose},
+    {"win", 3.0, 110, 0.85, Win},
+    {"blast", 2.6, 111, 0.8, Blast},
+    {"drop", 0.75, 112, 0.85, Drop},
+    {"open", 2.2, 113, 0.75, Open},
+    {"bite", 0.5, 114, 0.8, Bite},
+    {"Cracker", 1.6, 115, 0.85, Cracker},
+    {"HeadShot", 1.3, 116, 0.8, HeadShot},
+    {"stand", 0.5, 117, 0.45, Stand},
+    {"scope", 0.35, 118, 0.45, Scope},
+    {"Metal", 1.8, 119, 0.7, Metal},
+    {"WoodHit", 0.3, 120, 0.8, StoneHit},  // the clip name; it sounds for props of stone and metal
+    {"Body", 0.25, 121, 0.7, BodyFall},
+};
 
 }  // namespace
 
 std::vector<NamedSound> MakeEffectSounds(int sampleRate) {
     std::vector<NamedSound> sounds;
-    const auto add = [&](const char* name, Sound (*make)(int)) {
-        sounds.push_back({name, make(sampleRate)});
-    };
-    add("tap", Tap);
-    add("coin", Coin);
-    add("key", Key);
-    add("arrow", Arrow);
-    add("rock", Rock);
-    add("wood", Wood);
-    add("woodBreak", WoodBreak);
-    add("glassBreak", GlassBreak);
-    add("bodyShot", BodyShot);
-    add("lose", Lose);
-    add("win", Win);
-    add("blast", Blast);
-    add("drop", Drop);
-    add("open", Open);
-    add("bite", Bite);
-    add("Cracker", Cracker);
-    add("HeadShot", HeadShot);
-    add("stand", Stand);
-    add("scope", Scope);
-    add("Metal", Metal);
-    add("WoodHit", StoneHit);  // the clip name; it sounds for props of stone and metal
-    add("Body", BodyFall);
+    for (const Recipe& recipe : kRecipes) {
+        Sound sound(recipe.seconds, sampleRate);
+        Noise noise(recipe.seed);
+        recipe.build(sound, noise);
+        sound.Finish(recipe.peak);
+        sounds.push_back({recipe.name, std::move(sound)});
+    }
     return sounds;
 }
 

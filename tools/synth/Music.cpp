@@ -95,9 +95,14 @@ bool InMiddlePhrase(double beat) {
 }
 
 // Soft mallets: a round fundamental, a touch of the marimba's fourth partial.
+constexpr Partial kMallet[] = {{1, 1.0, 0.6}, {2, 0.1, 0.4}, {3.98, 0.16, 0.15}, {9.2, 0.03, 0.04}};
+
+// Harp strings: the octave and twelfth fade well before the fundamental.
+constexpr Partial kHarp[] = {{1, 1.0, 0.6}, {2, 0.3, 0.25}, {3, 0.12, 0.15}};
+
+// A mallet note, damped by hand once it has sounded for `seconds`.
 void AddMallet(Sound& sound, double at, double hz, double seconds, double gain) {
-    const std::array<Mode, 4> partials{
-        {{hz, 1.0, 0.6}, {hz * 2, 0.1, 0.4}, {hz * 3.98, 0.16, 0.15}, {hz * 9.2, 0.03, 0.04}}};
+    const std::vector<Mode> partials = Tuned(kMallet, hz);
     const double damped = seconds + 0.1;
     sound.Generate(at, damped + 0.7, [&](double t) {
         const double onset = std::min(1.0, t / 0.003);
@@ -166,8 +171,7 @@ void AddBass(Sound& sound, double at, double hz, double seconds, double gain) {
 }
 
 void AddHarp(Sound& sound, double at, double hz, double gain) {
-    const std::array<Mode, 3> partials{{{hz, 1.0, 0.6}, {hz * 2, 0.3, 0.25}, {hz * 3, 0.12, 0.15}}};
-    sound.AddModes(at, partials, gain);
+    sound.AddModes(at, Tuned(kHarp, hz), gain);
 }
 
 }  // namespace
@@ -229,14 +233,8 @@ Sound MakeMusic(int sampleRate) {
     for (int eighth = 4 * kBeatsPerBar * 2; eighth < kBars * kBeatsPerBar * 2; ++eighth) {
         const double level = (eighth % 2 == 1 ? 0.07 : 0.04) * touch();
         music.AddNoise(loose(eighth * 0.5),
-                       {.amplitude = level,
-                        .attack = 0.003,
-                        .decay = 0.03,
-                        .length = 0.1,
-                        .filter = Biquad::Kind::Highpass,
-                        .startHz = 5000,
-                        .endHz = 5000},
-                       noise);
+                       {.amplitude = level, .attack = 0.003, .decay = 0.03, .length = 0.1},
+                       Steady(Biquad::Kind::Highpass, 5000), noise);
     }
 
     music.AddReverb(0.75, 0.5, 0.3);

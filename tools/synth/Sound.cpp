@@ -17,7 +17,28 @@ double Lifetime(double decay) {
     return decay * -std::log(kInaudible);
 }
 
+// A linear rise over `attack`, then an exponential fall.
+double Struck(double t, double attack, double decay) {
+    return t < attack ? t / attack : std::exp(-(t - attack) / decay);
+}
+
 }  // namespace
+
+std::vector<Mode> Tuned(std::span<const Partial> partials, double hz, double ring) {
+    std::vector<Mode> modes;
+    for (const Partial& partial : partials) {
+        modes.push_back({hz * partial.ratio, partial.amplitude, partial.decay * ring});
+    }
+    return modes;
+}
+
+NoiseFilter Steady(Biquad::Kind kind, double hz, double q) {
+    return {kind, hz, hz, q};
+}
+
+NoiseFilter Sweep(Biquad::Kind kind, double startHz, double endHz, double q) {
+    return {kind, startHz, endHz, q};
+}
 
 Sound::Sound(double seconds, int sampleRate)
     : samples_(static_cast<std::size_t>(std::llround(seconds * sampleRate)), 0.0f),
@@ -50,21 +71,20 @@ void Sound::AddModes(double at, std::span<const Mode> modes, double gain) {
     }
 }
 
-void Sound::AddNoise(double at, const NoiseBurst& burst, Noise& noise) {
-    Biquad filter(burst.filter, burst.startHz, burst.q, sampleRate_);
-    const double sweep = std::log(burst.endHz / burst.startHz);
+void Sound::AddNoise(double at, const NoiseBurst& burst, const NoiseFilter& filter, Noise& noise) {
+    Biquad biquad(filter.kind, filter.startHz, filter.q, sampleRate_);
+    const double sweep = std::log(filter.endHz / filter.startHz);
     const double length = std::min(burst.length, burst.attack + Lifetime(burst.decay));
     constexpr double kTail = 0.003;  // fade at the cut, so it does not click
     int untilRetune = 0;
     Generate(at, length, [&](double t) {
         if (sweep != 0 && --untilRetune <= 0) {
-            filter.SetFrequency(burst.startHz * std::exp(sweep * std::min(1.0, t / length)));
+            biquad.SetFrequency(filter.startHz * std::exp(sweep * std::min(1.0, t / length)));
             untilRetune = 16;
         }
-        const double envelope =
-            t < burst.attack ? t / burst.attack : std::exp(-(t - burst.attack) / burst.decay);
+        const double envelope = Struck(t, burst.attack, burst.decay);
         const double cut = std::clamp((length - t) / kTail, 0.0, 1.0);
-        return burst.amplitude * envelope * cut * filter.Process(noise.Next());
+        return burst.amplitude * envelope * cut * biquad.Process(noise.Next());
     });
 }
 
@@ -74,9 +94,7 @@ void Sound::AddGlide(double at, const Glide& glide) {
         const double frequency =
             glide.endHz + (glide.startHz - glide.endHz) * std::exp(-t / glide.glide);
         phase += kTwoPi * frequency / sampleRate_;
-        const double envelope =
-            t < glide.attack ? t / glide.attack : std::exp(-(t - glide.attack) / glide.decay);
-        return glide.amplitude * envelope * std::sin(phase);
+        return glide.amplitude * Struck(t, glide.attack, glide.decay) * std::sin(phase);
     });
 }
 

@@ -18,18 +18,38 @@ struct Mode {
     double decay;  // seconds to fall to 1/e
 };
 
-// White noise through a filter whose frequency glides from startHz to endHz
-// over the burst's length, under a linear attack and an exponential decay.
+// A resonance relative to a pitch: a row of an instrument's or a body's mode table.
+struct Partial {
+    double ratio;  // times the pitch
+    double amplitude;
+    double decay;  // seconds to fall to 1/e, before the ring stretches it
+};
+
+// The partials as modes at a pitch, their decays stretched by `ring`.
+std::vector<Mode> Tuned(std::span<const Partial> partials, double hz, double ring = 1.0);
+
+// How loud a burst of noise is: a linear attack, an exponential decay, and a
+// cut (with a short fade) at `length` if it has not died away by then.
 struct NoiseBurst {
     double amplitude = 1.0;
     double attack = 0.0005;
     double decay = 0.05;
     double length = 0.5;
-    Biquad::Kind filter = Biquad::Kind::Bandpass;
-    double startHz = 1000.0;
-    double endHz = 1000.0;
-    double q = 0.7;
 };
+
+// What the noise goes through: a filter whose frequency glides from startHz
+// to endHz over the burst's length.
+struct NoiseFilter {
+    Biquad::Kind kind;
+    double startHz;
+    double endHz;
+    double q;
+};
+
+// A filter held at one frequency: contacts, clicks and hiss.
+NoiseFilter Steady(Biquad::Kind kind, double hz, double q = 0.7);
+// A filter that moves: whooshes, swells and explosions.
+NoiseFilter Sweep(Biquad::Kind kind, double startHz, double endHz, double q = 0.7);
 
 // A sine whose pitch falls from startHz towards endHz: thuds, booms, pops.
 struct Glide {
@@ -57,7 +77,7 @@ public:
 
     void Add(long long index, double value);
     void AddModes(double at, std::span<const Mode> modes, double gain = 1.0);
-    void AddNoise(double at, const NoiseBurst& burst, Noise& noise);
+    void AddNoise(double at, const NoiseBurst& burst, const NoiseFilter& filter, Noise& noise);
     void AddGlide(double at, const Glide& glide);
     void Mix(const Sound& other, double at, double gain = 1.0);
 
