@@ -6,17 +6,14 @@ namespace core {
 
 class BoxCollider : public Collider {
 public:
-    Vector3 center() const { return center_; }
-    void SetCenter(const Vector3& center);
     Vector3 size() const { return size_; }
-    void SetSize(const Vector3& size);
+    void SetSize(const Vector3& size) { SetShapeField(size_, size); }
 
     ColliderShape shape() const override;
 
     static void Reflect(ClassBuilder<BoxCollider>& c);
 
 private:
-    Vector3 center_{0, 0, 0};
     Vector3 size_{1, 1, 1};
 };
 

@@ -7,21 +7,19 @@ namespace core {
 
 class CapsuleCollider : public Collider {
 public:
-    Vector3 center() const { return center_; }
-    void SetCenter(const Vector3& center);
     float radius() const { return radius_; }
-    void SetRadius(float radius);
+    void SetRadius(float radius) { SetShapeField(radius_, radius); }
     float height() const { return height_; }
-    void SetHeight(float height);
+    void SetHeight(float height) { SetShapeField(height_, height); }
     int direction() const { return direction_; }
-    void SetDirection(int direction);
+    void SetDirection(int direction) { SetShapeField(direction_, direction); }
 
+    // A direction outside 0..2 is logged and taken as the nearest axis.
     ColliderShape shape() const override;
 
     static void Reflect(ClassBuilder<CapsuleCollider>& c);
 
 private:
-    Vector3 center_{0, 0, 0};
     float radius_ = 0.5f;
     float height_ = 2;
     int direction_ = 1;

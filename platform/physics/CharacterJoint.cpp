@@ -8,9 +8,11 @@
 namespace core {
 namespace {
 
-physics::JointTable* Joints() {
-    auto* system = physics::PhysicsSystem::Current();
-    return system ? &system->joints() : nullptr;
+using physics::PhysicsSystem;
+
+// Switched on or off, or given another body: the joint is built again.
+void ReportChanged(CharacterJoint& joint) {
+    if (auto* joints = PhysicsSystem::CurrentJoints()) joints->JointChanged(joint);
 }
 
 // The rotation whose x axis is `axis` and whose y axis is as close to `swingAxis` as possible.
@@ -42,7 +44,7 @@ void CharacterJoint::Reflect(ClassBuilder<CharacterJoint>& c) {
 void CharacterJoint::SetConnectedBody(Rigidbody* body) {
     connectedBody_ = body;
     MeasureRest();
-    if (auto* joints = Joints(); joints && slot_ >= 0) joints->JointChanged(*this);
+    if (slot_ >= 0) ReportChanged(*this);
 }
 
 void CharacterJoint::MeasureRest() {
@@ -62,15 +64,15 @@ void CharacterJoint::Awake() {
 }
 
 void CharacterJoint::OnEnable() {
-    if (auto* joints = Joints()) joints->JointChanged(*this);
+    ReportChanged(*this);
 }
 
 void CharacterJoint::OnDisable() {
-    if (auto* joints = Joints()) joints->JointChanged(*this);
+    ReportChanged(*this);
 }
 
 void CharacterJoint::OnDestroy() {
-    if (auto* joints = Joints()) joints->JointDestroyed(*this);
+    if (auto* joints = PhysicsSystem::CurrentJoints()) joints->JointDestroyed(*this);
 }
 
 }  // namespace core

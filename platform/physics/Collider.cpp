@@ -8,9 +8,11 @@
 namespace core {
 namespace {
 
-physics::BodyTable* Bodies() {
-    auto* system = physics::PhysicsSystem::Current();
-    return system ? &system->bodies() : nullptr;
+using physics::PhysicsSystem;
+
+// Switched on or off, or made a trigger: the body table places the collider again.
+void ReportChanged(Collider& collider) {
+    if (auto* bodies = PhysicsSystem::CurrentBodies()) bodies->ColliderChanged(collider);
 }
 
 }  // namespace
@@ -18,7 +20,7 @@ physics::BodyTable* Bodies() {
 void Collider::SetIsTrigger(bool trigger) {
     if (trigger == isTrigger_) return;
     isTrigger_ = trigger;
-    if (auto* bodies = Bodies()) bodies->ColliderChanged(*this);
+    ReportChanged(*this);
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
@@ -30,25 +32,25 @@ Rigidbody* Collider::attachedRigidbody() const {
 }
 
 Bounds Collider::bounds() const {
-    auto* bodies = Bodies();
+    auto* bodies = PhysicsSystem::CurrentBodies();
     if (!bodies) return {transform().position(), {0, 0, 0}};
     return bodies->BoundsOf(*this);
 }
 
 void Collider::ShapeChanged() {
-    if (auto* bodies = Bodies()) bodies->ColliderShapeChanged(*this);
+    if (auto* bodies = PhysicsSystem::CurrentBodies()) bodies->ColliderShapeChanged(*this);
 }
 
 void Collider::OnEnable() {
-    if (auto* bodies = Bodies()) bodies->ColliderChanged(*this);
+    ReportChanged(*this);
 }
 
 void Collider::OnDisable() {
-    if (auto* bodies = Bodies()) bodies->ColliderChanged(*this);
+    ReportChanged(*this);
 }
 
 void Collider::OnDestroy() {
-    if (auto* bodies = Bodies()) bodies->ColliderDestroyed(*this);
+    if (auto* bodies = PhysicsSystem::CurrentBodies()) bodies->ColliderDestroyed(*this);
 }
 
 }  // namespace core

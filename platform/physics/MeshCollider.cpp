@@ -12,36 +12,17 @@ void MeshCollider::Reflect(ClassBuilder<MeshCollider>& c) {
     c.Base<Collider>()
         .Field("mesh", &MeshCollider::mesh_)
         .Field("points", &MeshCollider::points_)
-        .Field("center", &MeshCollider::center_)
         .Field("size", &MeshCollider::size_);
 }
 
 void MeshCollider::SetMesh(std::string mesh) {
-    mesh_ = std::move(mesh);
-    reportedUnknownMesh_ = false;
-    ShapeChanged();
-}
-
-void MeshCollider::SetPoints(std::vector<Vector3> points) {
-    points_ = std::move(points);
-    ShapeChanged();
-}
-
-void MeshCollider::SetCenter(const Vector3& center) {
-    center_ = center;
-    ShapeChanged();
-}
-
-void MeshCollider::SetSize(const Vector3& size) {
-    size_ = size;
-    ShapeChanged();
+    reportedUnknownMesh_ = false;  // a new name earns its own error
+    SetShapeField(mesh_, std::move(mesh));
 }
 
 ColliderShape MeshCollider::shape() const {
     using Kind = ColliderShape::Kind;
-    ColliderShape s;
-    s.center = center_;
-    s.size = size_;
+    ColliderShape s{.center = center(), .size = size_};
     if (!points_.empty()) {
         s.kind = Kind::ConvexHull;
         s.points = points_;

@@ -15,11 +15,9 @@ public:
     const std::string& mesh() const { return mesh_; }
     void SetMesh(std::string mesh);
     const std::vector<Vector3>& points() const { return points_; }
-    void SetPoints(std::vector<Vector3> points);
-    Vector3 center() const { return center_; }
-    void SetCenter(const Vector3& center);
+    void SetPoints(std::vector<Vector3> points) { SetShapeField(points_, std::move(points)); }
     Vector3 size() const { return size_; }
-    void SetSize(const Vector3& size);
+    void SetSize(const Vector3& size) { SetShapeField(size_, size); }
 
     // An unknown mesh name is logged once and built as a box.
     ColliderShape shape() const override;
@@ -29,7 +27,6 @@ public:
 private:
     std::string mesh_ = "Box";
     std::vector<Vector3> points_;
-    Vector3 center_{0, 0, 0};
     Vector3 size_{1, 1, 1};
     mutable bool reportedUnknownMesh_ = false;
 };

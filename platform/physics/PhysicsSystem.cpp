@@ -24,6 +24,14 @@ PhysicsSystem* PhysicsSystem::Current() {
     return g_current;
 }
 
+BodyTable* PhysicsSystem::CurrentBodies() {
+    return g_current ? g_current->bodies_.get() : nullptr;
+}
+
+JointTable* PhysicsSystem::CurrentJoints() {
+    return g_current ? g_current->joints_.get() : nullptr;
+}
+
 PhysicsSystem::PhysicsSystem() {
     bullet_ = std::make_unique<BulletWorld>([this] { bodies_->RecordStepStart(); });
     joints_ = std::make_unique<JointTable>(*bullet_);

@@ -30,6 +30,10 @@ public:
 
     // The live system, or null before the engine has made one.
     static PhysicsSystem* Current();
+    // Its tables, where components report their changes; null as above, when
+    // there is nothing to report to.
+    static BodyTable* CurrentBodies();
+    static JointTable* CurrentJoints();
 
     void BeginFrame() override;
     void PhysicsStep(float step) override;

@@ -11,20 +11,38 @@ namespace core {
 namespace {
 
 using physics::FromBt;
+using physics::PhysicsSystem;
 using physics::ToBt;
 
-physics::BodyTable* Bodies() {
-    auto* system = physics::PhysicsSystem::Current();
-    return system ? &system->bodies() : nullptr;
-}
-
 btRigidBody* BuiltBody(const Rigidbody& rigidbody) {
-    auto* bodies = Bodies();
+    auto* bodies = PhysicsSystem::CurrentBodies();
     return bodies ? bodies->BuiltBody(rigidbody) : nullptr;
 }
 
 void SettingsChanged(Rigidbody& rigidbody) {
-    if (auto* bodies = Bodies()) bodies->RigidbodySettingsChanged(rigidbody);
+    if (auto* bodies = PhysicsSystem::CurrentBodies()) bodies->RigidbodySettingsChanged(rigidbody);
+}
+
+// Switched on or off: the colliders below join this body or leave it.
+void ReportChanged(Rigidbody& rigidbody) {
+    if (auto* bodies = PhysicsSystem::CurrentBodies()) bodies->RigidbodyChanged(rigidbody);
+}
+
+using BulletVelocity = const btVector3& (btRigidBody::*)() const;
+using SetBulletVelocity = void (btRigidBody::*)(const btVector3&);
+
+// A body not yet in the world is at rest.
+Vector3 ReadVelocity(const Rigidbody& rigidbody, BulletVelocity read) {
+    btRigidBody* body = BuiltBody(rigidbody);
+    return body ? FromBt((body->*read)()) : Vector3(0, 0, 0);
+}
+
+// A kinematic body's velocity comes from how its transform moves: only a simulated one is set.
+void WriteVelocity(const Rigidbody& rigidbody, SetBulletVelocity write, const Vector3& velocity) {
+    btRigidBody* body = BuiltBody(rigidbody);
+    if (!body || rigidbody.isKinematic()) return;
+    (body->*write)(ToBt(velocity));
+    body->activate(true);
 }
 
 }  // namespace
@@ -72,38 +90,31 @@ void Rigidbody::SetIsKinematic(bool kinematic) {
 }
 
 Vector3 Rigidbody::velocity() const {
-    btRigidBody* body = BuiltBody(*this);
-    return body ? FromBt(body->getLinearVelocity()) : Vector3(0, 0, 0);
+    return ReadVelocity(*this, &btRigidBody::getLinearVelocity);
 }
 
 void Rigidbody::SetVelocity(const Vector3& velocity) {
-    btRigidBody* body = BuiltBody(*this);
-    if (!body || isKinematic_) return;
-    body->setLinearVelocity(ToBt(velocity));
-    body->activate(true);
+    WriteVelocity(*this, &btRigidBody::setLinearVelocity, velocity);
 }
 
 Vector3 Rigidbody::angularVelocity() const {
-    btRigidBody* body = BuiltBody(*this);
-    return body ? FromBt(body->getAngularVelocity()) : Vector3(0, 0, 0);
+    return ReadVelocity(*this, &btRigidBody::getAngularVelocity);
 }
 
 void Rigidbody::SetAngularVelocity(const Vector3& angularVelocity) {
-    btRigidBody* body = BuiltBody(*this);
-    if (!body || isKinematic_) return;
-    body->setAngularVelocity(ToBt(angularVelocity));
-    body->activate(true);
+    WriteVelocity(*this, &btRigidBody::setAngularVelocity, angularVelocity);
 }
 
 Vector3 Rigidbody::worldCenterOfMass() const {
     Vector3 local(0, 0, 0);
-    if (BuiltBody(*this)) local = FromBt(Bodies()->RecordOf(*this)->offset.getOrigin());
+    if (BuiltBody(*this))
+        local = FromBt(PhysicsSystem::CurrentBodies()->RecordOf(*this)->offset.getOrigin());
     return transform().position() + transform().rotation() * local;
 }
 
 void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
     if (isKinematic_) return;
-    auto* bodies = Bodies();
+    auto* bodies = PhysicsSystem::CurrentBodies();
     if (!bodies) return;
     if (mode == ForceMode::Force || mode == ForceMode::Acceleration) {
         // Applied inside the next step: Bullet drops forces at the end of every step.
@@ -136,15 +147,15 @@ bool Rigidbody::IsSleeping() const {
 }
 
 void Rigidbody::OnEnable() {
-    if (auto* bodies = Bodies()) bodies->RigidbodyChanged(*this);
+    ReportChanged(*this);
 }
 
 void Rigidbody::OnDisable() {
-    if (auto* bodies = Bodies()) bodies->RigidbodyChanged(*this);
+    ReportChanged(*this);
 }
 
 void Rigidbody::OnDestroy() {
-    if (auto* bodies = Bodies()) bodies->RigidbodyDestroyed(*this);
+    if (auto* bodies = PhysicsSystem::CurrentBodies()) bodies->RigidbodyDestroyed(*this);
 }
 
 }  // namespace core

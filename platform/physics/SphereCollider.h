@@ -6,17 +6,14 @@ namespace core {
 
 class SphereCollider : public Collider {
 public:
-    Vector3 center() const { return center_; }
-    void SetCenter(const Vector3& center);
     float radius() const { return radius_; }
-    void SetRadius(float radius);
+    void SetRadius(float radius) { SetShapeField(radius_, radius); }
 
     ColliderShape shape() const override;
 
     static void Reflect(ClassBuilder<SphereCollider>& c);
 
 private:
-    Vector3 center_{0, 0, 0};
     float radius_ = 0.5f;
 };
 

@@ -48,6 +48,26 @@ TEST_F(SceneTest, ScenesDeclareBodiesAndCollidersByTheirDesignerFields) {
     EXPECT_NEAR(crate->worldCenterOfMass().y, 0.75f, 0.03f);
 }
 
+TEST_F(SceneTest, EveryColliderKindPlacesItsShapeAtItsCenter) {
+    // Each kind at its default size is 1 deep along z; "center" moves it 1 forward.
+    game.WriteAsset("Scenes/Row", R"({"objects": [
+      {"name": "Box", "position": [0, 0, 0], "components": [{"type": "BoxCollider", "center": [0, 0, 1]}]},
+      {"name": "Sphere", "position": [3, 0, 0], "components": [{"type": "SphereCollider", "center": [0, 0, 1]}]},
+      {"name": "Capsule", "position": [6, 0, 0], "components": [{"type": "CapsuleCollider", "center": [0, 0, 1]}]},
+      {"name": "Mesh", "position": [9, 0, 0], "components": [{"type": "MeshCollider", "center": [0, 0, 1]}]}
+    ]})");
+    ASSERT_TRUE(game.LoadScene("Row"));
+    for (const char* name : {"Box", "Sphere", "Capsule", "Mesh"}) {
+        GameObject* o = GameObject::Find(name);
+        EXPECT_EQ(o->GetComponent<Collider>()->center(), Vector3(0, 0, 1)) << name;
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(o->transform().position() + Vector3(0, 0, -5), {0, 0, 1}, hit))
+            << name;
+        EXPECT_EQ(hit.collider.Get(), o->GetComponent<Collider>()) << name;
+        EXPECT_NEAR(hit.distance, 5.5f, 0.02f) << name;
+    }
+}
+
 TEST_F(SceneTest, LoadingAnotherSceneRemovesTheBodiesOfTheLastOne) {
     game.WriteAsset("Scenes/Yard", kYard);
     game.WriteAsset("Scenes/Empty",
