@@ -5,6 +5,7 @@
 #include <cstring>
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/ext/matrix_transform.hpp>
+#include <initializer_list>
 #include <numeric>
 
 #include "platform/render/backend/FontAtlas.h"
@@ -41,22 +42,71 @@ const void* Offset(size_t bytes) {
     return reinterpret_cast<const void*>(bytes);
 }
 
-GLuint MakeTexture(int width, int height, const uint8_t* rgba, const TextureOptions& options) {
-    GLuint id = 0;
-    glGenTextures(1, &id);
-    glBindTexture(GL_TEXTURE_2D, id);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    const GLint wrap = options.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+// One vertex input: floats, or four bytes read as a colour in 0..1.
+struct VertexAttribute {
+    GLint components;
+    GLenum type;
+    GLboolean normalized;
+    size_t offset;
+};
+
+constexpr VertexAttribute Floats(GLint components, size_t offset) {
+    return {components, GL_FLOAT, GL_FALSE, offset};
+}
+
+constexpr VertexAttribute PackedColor(size_t offset) {
+    return {4, GL_UNSIGNED_BYTE, GL_TRUE, offset};
+}
+
+// A vertex array reading the attributes, at locations 0, 1, ... in order, from
+// a buffer of its own; both are left bound.
+void CreateVertexArray(GLuint& vertexArray, GLuint& buffer, GLsizei stride,
+                       std::initializer_list<VertexAttribute> attributes) {
+    glGenVertexArrays(1, &vertexArray);
+    glGenBuffers(1, &buffer);
+    glBindVertexArray(vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    GLuint location = 0;
+    for (const VertexAttribute& attribute : attributes) {
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, attribute.components, attribute.type, attribute.normalized,
+                              stride, Offset(attribute.offset));
+        ++location;
+    }
+}
+
+// Replaces a buffer's contents with this frame's data.
+template <class T>
+void Stream(GLuint buffer, const std::vector<T>& data) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(T)), data.data(), GL_STREAM_DRAW);
+}
+
+// New storage for a texture, made on first use; the texture is left bound.
+void StoreTexture(GLuint& texture, GLint internalFormat, glm::ivec2 size, GLenum format,
+                  GLenum type, const void* pixels) {
+    if (!texture) glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, size.x, size.y, 0, format, type, pixels);
+}
+
+void SetSampling(GLint minify, GLint magnify, GLint wrap) {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minify);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magnify);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+}
+
+GLuint MakeTexture(int width, int height, const uint8_t* rgba, const TextureOptions& options) {
+    GLuint id = 0;
+    StoreTexture(id, GL_RGBA8, {width, height}, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     const GLint magnify = options.smooth ? GL_LINEAR : GL_NEAREST;
     GLint minify = magnify;
     if (options.mipmaps) {
         glGenerateMipmap(GL_TEXTURE_2D);
         minify = options.smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST;
     }
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minify);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magnify);
+    SetSampling(minify, magnify, options.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
     return id;
 }
 
@@ -84,6 +134,82 @@ Image SoftDotImage() {
         }
     }
     return image;
+}
+
+enum class Blend {
+    Off,
+    // Over what is there; the alpha channel gathers coverage, which counts
+    // only where alpha is written (the overlay).
+    Over,
+    Add,
+};
+
+// The fixed-function state one kind of drawing needs. Every pass sets all of
+// it, so none depends on what the pass before left behind.
+struct DrawState {
+    bool depthTest;
+    bool depthWrite;
+    GLenum culledFace;  // GL_NONE: both sides show
+    Blend blend;
+    bool writeAlpha;
+    bool depthBias = false;
+};
+
+// Back faces into the map and a small offset: lit faces stay free of acne.
+constexpr DrawState kShadowCasters{true, true, GL_FRONT, Blend::Off, true, true};
+// The frame's alpha stays opaque whatever the materials write.
+constexpr DrawState kOpaqueMeshes{true, true, GL_BACK, Blend::Off, false};
+// Drawn after the opaque meshes, only where nothing is.
+constexpr DrawState kSky{true, false, GL_NONE, Blend::Off, false};
+constexpr DrawState kBlendedMeshes{true, false, GL_BACK, Blend::Over, false};
+// Sprites and ribbons show from both sides.
+constexpr DrawState kBlendedQuads{true, false, GL_NONE, Blend::Over, false};
+constexpr DrawState kAdditiveQuads{true, false, GL_NONE, Blend::Add, false};
+constexpr DrawState kPostEffects{false, false, GL_NONE, Blend::Off, true};
+constexpr DrawState kOverlay{false, false, GL_NONE, Blend::Over, true};
+
+void Enable(GLenum capability, bool on) {
+    if (on) {
+        glEnable(capability);
+    } else {
+        glDisable(capability);
+    }
+}
+
+void ApplyDrawState(const DrawState& state) {
+    Enable(GL_DEPTH_TEST, state.depthTest);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(state.depthWrite ? GL_TRUE : GL_FALSE);
+    Enable(GL_CULL_FACE, state.culledFace != GL_NONE);
+    if (state.culledFace != GL_NONE) {
+        glFrontFace(GL_CW);
+        glCullFace(state.culledFace);
+    }
+    Enable(GL_BLEND, state.blend != Blend::Off);
+    if (state.blend == Blend::Over) {
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    } else if (state.blend == Blend::Add) {
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    }
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, state.writeAlpha ? GL_TRUE : GL_FALSE);
+    Enable(GL_POLYGON_OFFSET_FILL, state.depthBias);
+    if (state.depthBias) glPolygonOffset(1.0f, 2.0f);
+}
+
+// Draws into the whole of a framebuffer, without a scissor.
+void UseTarget(GLuint framebuffer, glm::ivec2 size) {
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, size.x, size.y);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+// Clears inside the scissor, if one is on; glClear obeys the write masks, so
+// they open first.
+void Clear(GLbitfield buffers, const glm::vec3& color = glm::vec3(0)) {
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glClearColor(color.r, color.g, color.b, 1);
+    glClear(buffers);
 }
 
 }  // namespace
@@ -132,34 +258,14 @@ bool GlRenderDevice::Init(std::string& error) {
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glGenBuffers(1, &instanceBuffer_);
 
-    glGenVertexArrays(1, &worldQuadVao_);
-    glGenBuffers(1, &worldQuadBuffer_);
-    glBindVertexArray(worldQuadVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, worldQuadBuffer_);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(WorldVertex),
-                          Offset(offsetof(WorldVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(WorldVertex),
-                          Offset(offsetof(WorldVertex, uv)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(WorldVertex),
-                          Offset(offsetof(WorldVertex, color)));
-
-    glGenVertexArrays(1, &overlayVao_);
-    glGenBuffers(1, &overlayBuffer_);
-    glBindVertexArray(overlayVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, overlayBuffer_);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex),
-                          Offset(offsetof(OverlayVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex),
-                          Offset(offsetof(OverlayVertex, uv)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(OverlayVertex),
-                          Offset(offsetof(OverlayVertex, color)));
-
+    CreateVertexArray(
+        worldQuadVao_, worldQuadBuffer_, sizeof(WorldVertex),
+        {Floats(3, offsetof(WorldVertex, position)), Floats(2, offsetof(WorldVertex, uv)),
+         PackedColor(offsetof(WorldVertex, color))});
+    CreateVertexArray(
+        overlayVao_, overlayBuffer_, sizeof(OverlayVertex),
+        {Floats(2, offsetof(OverlayVertex, position)), Floats(2, offsetof(OverlayVertex, uv)),
+         PackedColor(offsetof(OverlayVertex, color))});
     glGenVertexArrays(1, &emptyVao_);
     glBindVertexArray(0);
 
@@ -168,14 +274,9 @@ bool GlRenderDevice::Init(std::string& error) {
     const Image dot = SoftDotImage();
     softDotTexture_ = MakeTexture(dot.Width(), dot.Height(), dot.Pixels().data(), {});
 
-    glGenTextures(1, &shadowMap_);
-    glBindTexture(GL_TEXTURE_2D, shadowMap_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, options_.shadowMapSize,
-                 options_.shadowMapSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    StoreTexture(shadowMap_, GL_DEPTH_COMPONENT24, glm::ivec2(options_.shadowMapSize),
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    SetSampling(GL_LINEAR, GL_LINEAR, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     glGenFramebuffers(1, &shadowFramebuffer_);
@@ -228,25 +329,13 @@ MeshHandle GlRenderDevice::CreateMesh(const MeshData& data) {
     }
     GpuMesh mesh;
     mesh.indexCount = GLsizei(data.indices.size());
-    glGenVertexArrays(1, &mesh.vao);
-    glGenBuffers(1, &mesh.vertexBuffer);
-    glGenBuffers(1, &mesh.indexBuffer);
-    glBindVertexArray(mesh.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
+    CreateVertexArray(
+        mesh.vao, mesh.vertexBuffer, sizeof(MeshVertex),
+        {Floats(3, offsetof(MeshVertex, position)), Floats(3, offsetof(MeshVertex, normal)),
+         Floats(2, offsetof(MeshVertex, uv)), PackedColor(offsetof(MeshVertex, color))});
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(MeshVertex)), vertices.data(),
                  GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          Offset(offsetof(MeshVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          Offset(offsetof(MeshVertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          Offset(offsetof(MeshVertex, uv)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(MeshVertex),
-                          Offset(offsetof(MeshVertex, color)));
+    glGenBuffers(1, &mesh.indexBuffer);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(uint32_t)),
                  data.indices.data(), GL_STATIC_DRAW);
@@ -298,15 +387,10 @@ GLuint GlRenderDevice::TextureId(TextureHandle handle, GLuint fallback) const {
 void GlRenderDevice::SetFontAtlas(std::shared_ptr<FontAtlas> atlas) {
     atlas_ = std::move(atlas);
     if (!atlas_) return;
-    if (!atlasTexture_) glGenTextures(1, &atlasTexture_);
-    glBindTexture(GL_TEXTURE_2D, atlasTexture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontAtlas::kAtlasSize, FontAtlas::kAtlasSize, 0, GL_RED,
-                 GL_UNSIGNED_BYTE, atlas_->AtlasPixels());
+    StoreTexture(atlasTexture_, GL_R8, glm::ivec2(FontAtlas::kAtlasSize), GL_RED, GL_UNSIGNED_BYTE,
+                 atlas_->AtlasPixels());
     (void)atlas_->TakeDirtyRows();
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    SetSampling(GL_LINEAR, GL_LINEAR, GL_CLAMP_TO_EDGE);
     // Coverage as alpha over white, so text and textured quads share one shader.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
@@ -333,15 +417,9 @@ void GlRenderDevice::Render(const FrameDesc& frame) {
     const bool offscreenScene = post || multisample;
     if (offscreenScene) EnsureSceneTarget(frameSize_);
     if (multisample) EnsureMultisampleTarget(frameSize_);
-    glBindFramebuffer(GL_FRAMEBUFFER, multisample      ? msaaFramebuffer_
-                                      : offscreenScene ? sceneFramebuffer_
-                                                       : 0);
-    glViewport(0, 0, frameSize_.x, frameSize_.y);
-    glDisable(GL_SCISSOR_TEST);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glDepthMask(GL_TRUE);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const GLuint target = multisample ? msaaFramebuffer_ : offscreenScene ? sceneFramebuffer_ : 0;
+    UseTarget(target, frameSize_);
+    Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     std::vector<size_t> order(frame.cameras.size());
     std::iota(order.begin(), order.end(), size_t(0));
@@ -368,7 +446,8 @@ void GlRenderDevice::Blit(GLuint from, GLuint to) {
     glBindFramebuffer(GL_FRAMEBUFFER, to);
 }
 
-void GlRenderDevice::BindInstances(const GpuMesh& mesh, uint32_t firstInstance) {
+void GlRenderDevice::DrawInstances(const GpuMesh& mesh, uint32_t firstInstance,
+                                   uint32_t instanceCount) {
     glBindVertexArray(mesh.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     const size_t base = size_t(firstInstance) * sizeof(Instance);
@@ -379,6 +458,9 @@ void GlRenderDevice::BindInstances(const GpuMesh& mesh, uint32_t firstInstance) 
     }
     glVertexAttribPointer(kInstanceAttribute + 4, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                           Offset(base + offsetof(Instance, tint)));
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                            GLsizei(instanceCount));
+    CountDraw(int64_t(mesh.indexCount / 3) * instanceCount);
 }
 
 void GlRenderDevice::RenderShadowMap(const FrameDesc& frame) {
@@ -414,39 +496,20 @@ void GlRenderDevice::RenderShadowMap(const FrameDesc& frame) {
 
     instances_.clear();
     for (size_t i : casters) instances_.push_back({frame.items[i].model, glm::vec4(1)});
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances_.size() * sizeof(Instance)),
-                 instances_.data(), GL_STREAM_DRAW);
+    Stream(instanceBuffer_, instances_);
 
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
-    glViewport(0, 0, options_.shadowMapSize, options_.shadowMapSize);
-    glDisable(GL_SCISSOR_TEST);
-    glDisable(GL_BLEND);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    // Back faces into the map and a small offset: lit faces stay free of acne.
-    glEnable(GL_CULL_FACE);
-    glFrontFace(GL_CW);
-    glCullFace(GL_FRONT);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.0f, 2.0f);
+    UseTarget(shadowFramebuffer_, glm::ivec2(options_.shadowMapSize));
+    Clear(GL_DEPTH_BUFFER_BIT);
+    ApplyDrawState(kShadowCasters);
     shadowProgram_->Use();
     shadowProgram_->Set("uViewProjection", lightViewProjection);
     for (size_t begin = 0; begin < casters.size();) {
         const uint32_t meshId = frame.items[casters[begin]].mesh.id;
         size_t end = begin;
         while (end < casters.size() && frame.items[casters[end]].mesh.id == meshId) ++end;
-        const GpuMesh& mesh = meshes_.at(meshId);
-        BindInstances(mesh, uint32_t(begin));
-        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
-                                GLsizei(end - begin));
-        CountDraw(int64_t(mesh.indexCount / 3) * int64_t(end - begin));
+        DrawInstances(meshes_.at(meshId), uint32_t(begin), uint32_t(end - begin));
         begin = end;
     }
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    glCullFace(GL_BACK);
     shadowsActive_ = true;
 }
 
@@ -521,8 +584,7 @@ void GlRenderDevice::CollectCamera(const FrameDesc& frame, const CameraDesc& cam
     for (const OpaqueKey& key : opaque) {
         const DrawItem& item = frame.items[key.item];
         const GpuMesh* mesh = &meshes_.at(key.mesh);
-        if (opaqueRuns_.empty() || opaqueRuns_.back().mesh != mesh ||
-            opaqueRuns_.back().texture != key.texture || opaqueRuns_.back().unlit != key.unlit) {
+        if (opaqueRuns_.empty() || !opaqueRuns_.back().Continues(mesh, key.texture, key.unlit)) {
             opaqueRuns_.push_back({mesh, key.texture, key.unlit, uint32_t(instances_.size()), 0});
         }
         instances_.push_back({item.model, item.material.baseColor});
@@ -538,10 +600,9 @@ void GlRenderDevice::CollectCamera(const FrameDesc& frame, const CameraDesc& cam
             const DrawItem& item = frame.items[key.index];
             const GpuMesh* mesh = &meshes_.at(item.mesh.id);
             const GLuint texture = TextureId(item.material.texture, whiteTexture_);
-            const bool extend = !transparentDraws_.empty() && transparentDraws_.back().isMesh &&
-                                transparentMeshRuns_.back().mesh == mesh &&
-                                transparentMeshRuns_.back().texture == texture &&
-                                transparentMeshRuns_.back().unlit == item.material.unlit;
+            const bool extend =
+                !transparentDraws_.empty() && transparentDraws_.back().isMesh &&
+                transparentMeshRuns_.back().Continues(mesh, texture, item.material.unlit);
             if (!extend) {
                 transparentDraws_.push_back({true, transparentMeshRuns_.size()});
                 transparentMeshRuns_.push_back(
@@ -606,93 +667,65 @@ void GlRenderDevice::RenderCamera(const FrameDesc& frame, const CameraDesc& came
     glViewport(GLint(rect.x), GLint(rect.y), GLsizei(rect.z), GLsizei(rect.w));
     glScissor(GLint(rect.x), GLint(rect.y), GLsizei(rect.z), GLsizei(rect.w));
     glEnable(GL_SCISSOR_TEST);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glDepthMask(GL_TRUE);
     if (camera.clear == ClearFlags::ColorAndDepth) {
-        glClearColor(camera.backgroundColor.r, camera.backgroundColor.g, camera.backgroundColor.b,
-                     1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, camera.backgroundColor);
     } else if (camera.clear != ClearFlags::Nothing) {
-        glClear(GL_DEPTH_BUFFER_BIT);
+        Clear(GL_DEPTH_BUFFER_BIT);
     }
 
     const CameraBasis basis = CameraBasisFromView(camera.view);
     CollectCamera(frame, camera, basis);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances_.size() * sizeof(Instance)),
-                 instances_.data(), GL_STREAM_DRAW);
-    glBindBuffer(GL_ARRAY_BUFFER, worldQuadBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(worldVertices_.size() * sizeof(WorldVertex)),
-                 worldVertices_.data(), GL_STREAM_DRAW);
-
-    // The frame's alpha stays opaque whatever the materials write.
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glEnable(GL_CULL_FACE);
-    glFrontFace(GL_CW);
-    glCullFace(GL_BACK);
-    glDisable(GL_BLEND);
+    Stream(instanceBuffer_, instances_);
+    Stream(worldQuadBuffer_, worldVertices_);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowMap_);
     glActiveTexture(GL_TEXTURE0);
 
+    // Scene uniforms are set when a program comes into use.
     GlProgram* current = nullptr;
-    auto useMeshProgram = [&](bool unlit) {
-        GlProgram* program = meshPrograms_[unlit][shadowsActive_].get();
-        if (program != current) {
-            SetSceneUniforms(*program, frame, camera, basis);
-            current = program;
-        }
+    auto use = [&](GlProgram& program) {
+        if (&program == current) return;
+        SetSceneUniforms(program, frame, camera, basis);
+        current = &program;
     };
+    auto meshProgram = [&](const MeshRun& run) -> GlProgram& {
+        return *meshPrograms_[run.unlit][shadowsActive_];
+    };
+
+    ApplyDrawState(kOpaqueMeshes);
     for (const MeshRun& run : opaqueRuns_) {
-        useMeshProgram(run.unlit);
+        use(meshProgram(run));
         DrawMeshRun(run);
     }
 
     if (camera.clear == ClearFlags::Sky) {
+        ApplyDrawState(kSky);
         DrawSky(frame, camera, basis);
         current = nullptr;
     }
 
-    glDepthMask(GL_FALSE);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     for (const TransparentDraw& draw : transparentDraws_) {
         if (draw.isMesh) {
-            glEnable(GL_CULL_FACE);
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             const MeshRun& run = transparentMeshRuns_[draw.run];
-            useMeshProgram(run.unlit);
+            ApplyDrawState(kBlendedMeshes);
+            use(meshProgram(run));
             DrawMeshRun(run);
-            continue;
+        } else {
+            const QuadRun& run = quadRuns_[draw.run];
+            ApplyDrawState(run.additive ? kAdditiveQuads : kBlendedQuads);
+            use(*worldQuadProgram_);
+            DrawQuadRun(run);
         }
-        if (current != worldQuadProgram_.get()) {
-            SetSceneUniforms(*worldQuadProgram_, frame, camera, basis);
-            current = worldQuadProgram_.get();
-        }
-        DrawQuadRun(quadRuns_[draw.run]);
     }
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_SCISSOR_TEST);  // the blits after the cameras obey it
 }
 
 void GlRenderDevice::DrawMeshRun(const MeshRun& run) {
     glBindTexture(GL_TEXTURE_2D, run.texture);
-    BindInstances(*run.mesh, run.firstInstance);
-    glDrawElementsInstanced(GL_TRIANGLES, run.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
-                            GLsizei(run.instanceCount));
-    CountDraw(int64_t(run.mesh->indexCount / 3) * run.instanceCount);
+    DrawInstances(*run.mesh, run.firstInstance, run.instanceCount);
 }
 
 void GlRenderDevice::DrawQuadRun(const QuadRun& run) {
-    glDisable(GL_CULL_FACE);  // sprites and ribbons show from both sides
-    if (run.additive) {
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-    } else {
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    }
     glBindVertexArray(worldQuadVao_);
     glBindTexture(GL_TEXTURE_2D, run.texture);
     glDrawArrays(GL_TRIANGLES, GLint(run.firstVertex), GLsizei(run.vertexCount));
@@ -708,8 +741,10 @@ void GlRenderDevice::DrawSky(const FrameDesc& frame, const CameraDesc& camera,
     skyProgram_->Set("uSkyZenith", env.skyZenith);
     skyProgram_->Set("uSkyHorizon", env.skyHorizon);
     skyProgram_->Set("uSkyGround", env.skyGround);
-    glDisable(GL_CULL_FACE);
-    glDepthMask(GL_FALSE);  // drawn after the opaque meshes, only where nothing is
+    DrawFullScreenTriangle();
+}
+
+void GlRenderDevice::DrawFullScreenTriangle() {
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     CountDraw(1);
@@ -747,12 +782,8 @@ void GlRenderDevice::ApplyPostEffects(const FrameDesc& frame) {
             kinds.push_back(ColorEffectKind::ColorGrade);
     }
     GlProgram* program = PostProgram(blur != nullptr, kinds);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, frameSize_.x, frameSize_.y);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    UseTarget(0, frameSize_);
+    ApplyDrawState(kPostEffects);
     if (!program) {
         Blit(sceneFramebuffer_, 0);  // our shader failed on this driver: show the frame as it is
         return;
@@ -782,25 +813,18 @@ void GlRenderDevice::ApplyPostEffects(const FrameDesc& frame) {
     }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, sceneColor_);
-    glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    CountDraw(1);
+    DrawFullScreenTriangle();
 }
 
 void GlRenderDevice::EnsureSceneTarget(const glm::ivec2& size) {
     if (sceneFramebuffer_ && sceneSize_ == size) return;
     if (!sceneFramebuffer_) {
         glGenFramebuffers(1, &sceneFramebuffer_);
-        glGenTextures(1, &sceneColor_);
         glGenRenderbuffers(1, &sceneDepth_);
     }
     sceneSize_ = size;
-    glBindTexture(GL_TEXTURE_2D, sceneColor_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    StoreTexture(sceneColor_, GL_RGBA8, size, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    SetSampling(GL_LINEAR, GL_LINEAR, GL_CLAMP_TO_EDGE);
     glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer_);
@@ -839,20 +863,13 @@ void GlRenderDevice::DrawOverlay(const FrameDesc& frame) {
                             atlas_->AtlasPixels() + size_t(rows->begin) * FontAtlas::kAtlasSize);
         }
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, frameSize_.x, frameSize_.y);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    UseTarget(0, frameSize_);
+    ApplyDrawState(kOverlay);
     overlayProgram_->Use();
     overlayProgram_->Set("uScreenSize", glm::vec2(frameSize_));
     overlayProgram_->Set("uTexture", 0);
     glBindVertexArray(overlayVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, overlayBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(overlay_.Vertices().size() * sizeof(OverlayVertex)),
-                 overlay_.Vertices().data(), GL_STREAM_DRAW);
+    Stream(overlayBuffer_, overlay_.Vertices());
     glActiveTexture(GL_TEXTURE0);
     const GLuint atlasOrWhite = atlas_ ? atlasTexture_ : whiteTexture_;
     for (const OverlayBatch& batch : overlay_.Batches()) {
@@ -868,8 +885,6 @@ void GlRenderDevice::DrawOverlay(const FrameDesc& frame) {
         glDrawArrays(GL_TRIANGLES, GLint(batch.firstVertex), GLsizei(batch.vertexCount));
         CountDraw(batch.vertexCount / 3);
     }
-    glDisable(GL_SCISSOR_TEST);
-    glDisable(GL_BLEND);
 }
 
 Image GlRenderDevice::ReadPixels() {

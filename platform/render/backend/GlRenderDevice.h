@@ -64,6 +64,10 @@ private:
         bool unlit;
         uint32_t firstInstance;
         uint32_t instanceCount;
+
+        bool Continues(const GpuMesh* m, GLuint t, bool u) const {
+            return mesh == m && texture == t && unlit == u;
+        }
     };
     // A run of world-quad vertices with one texture and blend mode.
     struct QuadRun {
@@ -88,6 +92,7 @@ private:
     void DrawMeshRun(const MeshRun& run);
     void DrawQuadRun(const QuadRun& run);
     void DrawSky(const FrameDesc& frame, const CameraDesc& camera, const CameraBasis& basis);
+    void DrawFullScreenTriangle();
     void SetSceneUniforms(GlProgram& program, const FrameDesc& frame, const CameraDesc& camera,
                           const CameraBasis& basis);
     bool PostEffectsActive(const FrameDesc& frame) const;
@@ -96,7 +101,7 @@ private:
     void EnsureSceneTarget(const glm::ivec2& size);
     void EnsureMultisampleTarget(const glm::ivec2& size);
     void Blit(GLuint fromFramebuffer, GLuint toFramebuffer);
-    void BindInstances(const GpuMesh& mesh, uint32_t firstInstance);
+    void DrawInstances(const GpuMesh& mesh, uint32_t firstInstance, uint32_t instanceCount);
     GLuint TextureId(TextureHandle texture, GLuint fallback) const;
     void CountDraw(int64_t triangles);
 

@@ -13,7 +13,7 @@ std::string Header(GlDialect dialect, const std::string& defines) {
     return version + defines;
 }
 
-ShaderPair Pair(GlDialect dialect, const std::string& defines, const char* vertex,
+ShaderPair Pair(GlDialect dialect, const std::string& defines, const std::string& vertex,
                 const std::string& fragment) {
     return {Header(dialect, defines) + vertex, Header(dialect, defines) + fragment};
 }
@@ -30,7 +30,9 @@ vec3 ApplyFog(vec3 linearColor, vec3 worldPosition) {
 }
 )";
 
-constexpr const char* kMeshVertex = R"(
+// What an instanced mesh draw reads: per vertex, then per instance the model
+// matrix column by column and the tint (the device's vertex and instance layouts).
+constexpr const char* kMeshInputs = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -40,6 +42,31 @@ layout(location = 5) in vec4 aModel1;
 layout(location = 6) in vec4 aModel2;
 layout(location = 7) in vec4 aModel3;
 layout(location = 8) in vec4 aTint;
+mat4 InstanceModel() { return mat4(aModel0, aModel1, aModel2, aModel3); }
+)";
+
+// Quad vertices (world and overlay) carry a uv and a colour after their
+// position, handed on unchanged.
+constexpr const char* kQuadInputs = R"(
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+out vec2 vUv;
+out vec4 vColor;
+void PassUvAndColor() {
+    vUv = aUv;
+    vColor = aColor;
+}
+)";
+
+// The colour every textured surface starts from, still in sRGB.
+constexpr const char* kTintedTexture = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+vec4 TintedTexel() { return vColor * texture(uTexture, vUv); }
+)";
+
+constexpr const char* kMeshVertex = R"(
 uniform mat4 uViewProjection;
 out vec3 vWorldPosition;
 out vec3 vNormal;
@@ -50,7 +77,7 @@ uniform mat4 uShadowMatrix;
 out vec3 vShadowCoord;
 #endif
 void main() {
-    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    mat4 model = InstanceModel();
     vec4 world = model * vec4(aPosition, 1.0);
     mat3 m = mat3(model);
     // The cofactor matrix is the inverse transpose up to scale: normals stay
@@ -69,9 +96,6 @@ void main() {
 constexpr const char* kMeshFragment = R"(
 in vec3 vWorldPosition;
 in vec3 vNormal;
-in vec2 vUv;
-in vec4 vColor;
-uniform sampler2D uTexture;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbientSky;
@@ -88,7 +112,7 @@ float ShadowFactor() {
 #endif
 out vec4 oColor;
 void main() {
-    vec4 albedo = vColor * texture(uTexture, vUv);
+    vec4 albedo = TintedTexel();
     vec3 color = albedo.rgb * albedo.rgb;
 #ifndef UNLIT
     vec3 n = normalize(vNormal);
@@ -109,14 +133,9 @@ void main() {
 )";
 
 constexpr const char* kShadowVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 4) in vec4 aModel0;
-layout(location = 5) in vec4 aModel1;
-layout(location = 6) in vec4 aModel2;
-layout(location = 7) in vec4 aModel3;
 uniform mat4 uViewProjection;
 void main() {
-    gl_Position = uViewProjection * mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
+    gl_Position = uViewProjection * InstanceModel() * vec4(aPosition, 1.0);
 }
 )";
 
@@ -127,28 +146,20 @@ void main() { oColor = vec4(1.0); }
 
 constexpr const char* kWorldQuadVertex = R"(
 layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProjection;
 out vec3 vWorldPosition;
-out vec2 vUv;
-out vec4 vColor;
 void main() {
+    PassUvAndColor();
     vWorldPosition = aPosition;
-    vUv = aUv;
-    vColor = aColor;
     gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
 )";
 
 constexpr const char* kWorldQuadFragment = R"(
 in vec3 vWorldPosition;
-in vec2 vUv;
-in vec4 vColor;
-uniform sampler2D uTexture;
 out vec4 oColor;
 void main() {
-    vec4 c = vColor * texture(uTexture, vUv);
+    vec4 c = TintedTexel();
     oColor = vec4(sqrt(ApplyFog(c.rgb * c.rgb, vWorldPosition)), c.a);
 }
 )";
@@ -184,24 +195,16 @@ void main() {
 
 constexpr const char* kOverlayVertex = R"(
 layout(location = 0) in vec2 aPosition;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
 uniform vec2 uScreenSize;
-out vec2 vUv;
-out vec4 vColor;
 void main() {
-    vUv = aUv;
-    vColor = aColor;
+    PassUvAndColor();
     gl_Position = vec4(aPosition / uScreenSize * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
 constexpr const char* kOverlayFragment = R"(
-in vec2 vUv;
-in vec4 vColor;
-uniform sampler2D uTexture;
 out vec4 oColor;
-void main() { oColor = vColor * texture(uTexture, vUv); }
+void main() { oColor = TintedTexel(); }
 )";
 
 constexpr const char* kPostFunctions = R"(
@@ -239,15 +242,17 @@ ShaderPair MeshShader(GlDialect dialect, bool unlit, bool shadows) {
     std::string defines;
     if (unlit) defines += "#define UNLIT\n";
     if (shadows) defines += "#define SHADOWS\n";
-    return Pair(dialect, defines, kMeshVertex, std::string(kFog) + kMeshFragment);
+    return Pair(dialect, defines, std::string(kMeshInputs) + kMeshVertex,
+                std::string(kFog) + kTintedTexture + kMeshFragment);
 }
 
 ShaderPair ShadowDepthShader(GlDialect dialect) {
-    return Pair(dialect, "", kShadowVertex, kShadowFragment);
+    return Pair(dialect, "", std::string(kMeshInputs) + kShadowVertex, kShadowFragment);
 }
 
 ShaderPair WorldQuadShader(GlDialect dialect) {
-    return Pair(dialect, "", kWorldQuadVertex, std::string(kFog) + kWorldQuadFragment);
+    return Pair(dialect, "", std::string(kQuadInputs) + kWorldQuadVertex,
+                std::string(kFog) + kTintedTexture + kWorldQuadFragment);
 }
 
 ShaderPair SkyShader(GlDialect dialect) {
@@ -255,7 +260,8 @@ ShaderPair SkyShader(GlDialect dialect) {
 }
 
 ShaderPair OverlayShader(GlDialect dialect) {
-    return Pair(dialect, "", kOverlayVertex, kOverlayFragment);
+    return Pair(dialect, "", std::string(kQuadInputs) + kOverlayVertex,
+                std::string(kTintedTexture) + kOverlayFragment);
 }
 
 ShaderPair PostShader(GlDialect dialect, bool radialBlur,
