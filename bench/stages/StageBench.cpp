@@ -12,7 +12,9 @@
 #include <sys/resource.h>
 
 #include <chrono>
+#include <cstdio>
 #include <ctime>
+#include <optional>
 
 #include "bench/stages/FrameStats.h"
 #include "gameplay/Gameplay.h"
@@ -42,7 +44,6 @@ long InvoluntarySwitches() {
 // first system's frame start to the last one's frame end, so a frame driven
 // by another tool (the level checker's shots) is measured as it plays.
 constexpr int kHomeFrames = 3;
-constexpr int kStages = 24;  // the shipped stages
 
 struct FrameRecorder {
     static inline bool recording = false;
@@ -173,9 +174,30 @@ void BM_PlayLevelWithShots(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_LoadStage)->DenseRange(1, kStages)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlayFrame)->DenseRange(1, kStages)->Iterations(600)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReloadGamePlay)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlayLevelWithShots)->DenseRange(1, kStages)->Iterations(1)->Unit(benchmark::kMillisecond);
-
-BENCHMARK_MAIN();
+// Every shipped stage is benchmarked: as many as the game data has levels,
+// so a new stage is measured without touching this file.
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    const std::optional<int> stages = LevelRun::ShippedLevels();
+    if (!stages) {
+        std::fprintf(stderr, "bench_stages: the game data (GameData) could not be read\n");
+        return 1;
+    }
+    benchmark::RegisterBenchmark("BM_LoadStage", BM_LoadStage)
+        ->DenseRange(1, *stages)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_PlayFrame", BM_PlayFrame)
+        ->DenseRange(1, *stages)
+        ->Iterations(600)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_ReloadGamePlay", BM_ReloadGamePlay)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_PlayLevelWithShots", BM_PlayLevelWithShots)
+        ->DenseRange(1, *stages)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int kStages = 24;
+constexpr int kStages = 36;
 
 // What each stage is built to hold (tools/stages/stages.json): its targets and
 // whether an enemy carries a key.
@@ -26,7 +26,9 @@ struct Planned {
 constexpr Planned kPlan[kStages] = {{2, false}, {2, false}, {3, true},  {2, false}, {3, false}, {3, true},
                                     {2, false}, {3, false}, {2, true},  {3, false}, {2, false}, {4, true},
                                     {3, false}, {3, false}, {3, true},  {4, false}, {5, false}, {4, true},
-                                    {5, false}, {4, false}, {3, true},  {4, false}, {5, false}, {6, true}};
+                                    {5, false}, {4, false}, {3, true},  {4, false}, {5, false}, {6, true},
+                                    {4, false}, {3, false}, {3, true},  {3, false}, {4, false}, {4, true},
+                                    {3, false}, {4, false}, {3, true},  {5, false}, {4, false}, {7, true}};
 
 // The archer's eye and the limits of aiming and of the shot ray.
 const core::Vector3 kEye{0, 1.45f, 14};
@@ -84,6 +86,11 @@ float Degrees(float radians) { return radians * 180.0f / 3.14159265f; }
 // Loads without a logged problem, counts its targets, shows its key, and
 // grants an arrow per target with a spare or two (never more than three).
 TEST(Stages, EachLoadsCleanlyRegistersItsTargetsAndGrantsEnoughArrows) {
+    {
+        StageInPlay play(1);
+        ASSERT_TRUE(play.ok());
+        EXPECT_EQ(GameData::Me().MaxLevels, kStages) << "the plan here and the game's levels differ";
+    }
     for (int level = 1; level <= kStages; ++level) {
         SCOPED_TRACE("stage " + std::to_string(level));
         StageInPlay play(level);
@@ -146,23 +153,36 @@ TEST(Stages, EachWaitsForTheArchersFirstShot) {
 }
 
 // The mechanics the late stages introduce are alive in their content: the
-// zombies reach their civilian, the platform carries its rider across, the
-// guard keeps to the boss.
+// zombies reach their civilian, the platforms carry their riders across, up
+// and towards the archer, the guard keeps to the boss, and the flying drones
+// keep their bombs hanging under them.
 TEST(Stages, TheirMechanicsPlayOutWhenLeftAlone) {
     auto startPlay = [](StageInPlay& play) {
         GamePlayManager::me->Play();
         GamePlayManager::started = true;
         play.RunFor(0.1f);
     };
-    auto x = [](const char* path) {
+    auto at = [](const char* path) {
         core::GameObject* o = StageInPlay::Find(path);
-        return o ? o->transform().position().x : -1000.0f;
+        return o ? o->transform().position() : core::Vector3{-1000, -1000, -1000};
     };
-    {
-        StageInPlay play(10);
+    auto x = [&at](const char* path) { return at(path).x; };
+    // A live bomb hangs on its string under the drone at `path`.
+    auto bombHangsUnder = [&at](const char* path) {
+        const core::Vector3 drone = at(path);
+        for (Bomb* bomb : core::GameObject::FindObjectsOfType<Bomb>()) {
+            const core::Vector3 d = drone - bomb->transform().position();
+            const bool under = std::abs(d.x) < 0.6f && std::abs(d.z) < 0.6f;
+            if (bomb->active() && under && d.y > 2.0f && d.y < 2.9f) return true;
+        }
+        return false;
+    };
+    for (int level : {10, 29}) {
+        SCOPED_TRACE("stage " + std::to_string(level));
+        StageInPlay play(level);
         ASSERT_TRUE(play.ok());
         startPlay(play);
-        play.RunFor(20);
+        play.RunFor(level == 10 ? 20 : 16);
         EXPECT_TRUE(GamePlayManager::me->isGameOver) << "the zombies never bit";
     }
     {
@@ -181,6 +201,28 @@ TEST(Stages, TheirMechanicsPlayOutWhenLeftAlone) {
         play.RunFor(5);
         EXPECT_GT(x("Stage12/Boss1"), -2.0f) << "the boss did not walk";
         EXPECT_NEAR(x("Stage12/Follower1/Enemy3") - x("Stage12/Boss1"), gap, 0.3f);
+    }
+    {
+        StageInPlay play(30);
+        ASSERT_TRUE(play.ok());
+        startPlay(play);
+        const core::Vector3 across = at("Stage30/Lift1/Enemy2");
+        const core::Vector3 towards = at("Stage30/Lift2/Enemy3");
+        const core::Vector3 up = at("Stage30/Lift3/Enemy4");
+        play.RunFor(3);
+        EXPECT_GT(at("Stage30/Lift1/Enemy2").x - across.x, 1.0f) << "the sliding rider stayed put";
+        EXPECT_GT(at("Stage30/Lift2/Enemy3").z - towards.z, 1.0f) << "the rider above came no nearer";
+        EXPECT_GT(at("Stage30/Lift3/Enemy4").y - up.y, 1.0f) << "the rider behind the wall stayed down";
+    }
+    {
+        StageInPlay play(34);
+        ASSERT_TRUE(play.ok());
+        startPlay(play);
+        play.RunFor(7);
+        EXPECT_LT(x("Stage34/Carrier1"), 0.0f) << "the first drone did not cross";
+        EXPECT_GT(x("Stage34/Carrier2"), 0.0f) << "the second drone did not cross";
+        EXPECT_TRUE(bombHangsUnder("Stage34/Carrier1/DroneWithBomb1/Float"));
+        EXPECT_TRUE(bombHangsUnder("Stage34/Carrier2/DroneWithBomb2/Float"));
     }
 }
 
@@ -211,24 +253,44 @@ bool Strike(const std::string& path, const std::string& part = "") {
 }  // namespace
 
 // The stages built around a trick (falling crates, a dropped load or bomb, a
-// chain, a drone's load, a carrier's bomb): each trick, played alone, puts
-// down what the plan counts on and spares every civilian.
+// chain, a drone's load, a carrier's bomb), some of them at the right moment
+// (walkers meeting by a bomb or passing under a load, a civilian strolling
+// away, a lift at the top, drones over a pair): each trick, played alone,
+// puts down what the plan counts on and spares every civilian.
 TEST(Stages, TheirTricksPutDownTheTargetsThePlanCountsOn) {
+    struct Hit {
+        std::string path, part;  // object path, part struck
+        float at;                // seconds after play began; props settle and freeze in the first
+    };
     struct Trick {
         int level;
-        std::vector<std::pair<std::string, std::string>> strikes;  // object path, part struck
+        std::vector<Hit> strikes;
         int down;  // targets put down by the strikes alone
     };
     const Trick tricks[] = {
-        {4, {{"Stage4/WoodPlank1", ""}}, 1},
-        {7, {{"Stage7/BalloonWithCrate1/Float", ""}}, 1},
-        {14, {{"Stage14/WoodPlank1", ""}}, 3},
-        {15, {{"Stage15/Bomb1", ""}}, 3},
-        {16, {{"Stage16/DroneWithBomb1/Float", ""}}, 3},
-        {17, {{"Stage17/DroneWithBomb1/Float", ""}, {"Stage17/DroneWithBomb2/Float", ""}}, 4},
-        {18, {{"Stage18/BombCarrier1", "Bomb"}, {"Stage18/BombCarrier2", "Bomb"}}, 4},
-        {23, {{"Stage23/BigBomb1", ""}}, 2},
-        {24, {{"Stage24/DroneWithBomb1/Float", ""}, {"Stage24/BombCarrier1", "Bomb"}}, 3},
+        {4, {{"Stage4/WoodPlank1", "", 1}}, 1},
+        {7, {{"Stage7/BalloonWithCrate1/Float", "", 1}}, 1},
+        {14, {{"Stage14/WoodPlank1", "", 1}}, 3},
+        {15, {{"Stage15/Bomb1", "", 1}}, 3},
+        {16, {{"Stage16/DroneWithBomb1/Float", "", 1}}, 3},
+        {17, {{"Stage17/DroneWithBomb1/Float", "", 1}, {"Stage17/DroneWithBomb2/Float", "", 5}}, 4},
+        {18, {{"Stage18/BombCarrier1", "Bomb", 1}, {"Stage18/BombCarrier2", "Bomb", 5}}, 4},
+        {23, {{"Stage23/BigBomb1", "", 1}}, 2},
+        {24, {{"Stage24/DroneWithBomb1/Float", "", 1}, {"Stage24/BombCarrier1", "Bomb", 5}}, 3},
+        {26, {{"Stage26/Bomb1", "", 9}}, 2},
+        {28,
+         {{"Stage28/BalloonWithCrate1/Float", "", 3.85f}, {"Stage28/BalloonWithCrate2/Float", "", 5.85f}},
+         2},
+        {31, {{"Stage31/Bomb1", "", 9}}, 3},
+        {31, {{"Stage31/Bomb5", "", 9}}, 1},  // the far end's blast never reaches back to the big bomb
+        {32, {{"Stage32/Follower2/BombCarrier1", "Bomb", 6}}, 3},
+        {33, {{"Stage33/BigBomb1", "", 1}}, 3},
+        {34,
+         {{"Stage34/Carrier1/DroneWithBomb1/Float", "", 1},
+          {"Stage34/Carrier2/DroneWithBomb2/Float", "", 1.2f}},
+         4},
+        {35, {{"Stage35/Lift1/BombCarrier1", "Bomb", 6.7f}}, 3},
+        {36, {{"Stage36/Bomb1", "", 1.5f}, {"Stage36/DroneWithBomb1/Float", "", 11}}, 4},
     };
     for (const Trick& trick : tricks) {
         SCOPED_TRACE("stage " + std::to_string(trick.level));
@@ -236,12 +298,14 @@ TEST(Stages, TheirTricksPutDownTheTargetsThePlanCountsOn) {
         ASSERT_TRUE(play.ok());
         GamePlayManager::me->Play();
         GamePlayManager::started = true;
-        play.RunFor(1);  // props settle and freeze first
         const int targets = static_cast<int>(StageInPlay::Targets().size());
-        for (const auto& [path, part] : trick.strikes) {
-            ASSERT_TRUE(Strike(path, part)) << path << " " << part;
-            play.RunFor(4);
+        float clock = 0;
+        for (const Hit& strike : trick.strikes) {
+            play.RunFor(strike.at - clock);
+            clock = strike.at;
+            ASSERT_TRUE(Strike(strike.path, strike.part)) << strike.path << " " << strike.part;
         }
+        play.RunFor(4);
         int standing = 0;
         for (EnemyBody* body : StageInPlay::Targets()) standing += body->isActive ? 1 : 0;
         EXPECT_EQ(targets - standing, trick.down);

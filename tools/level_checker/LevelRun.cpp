@@ -228,3 +228,10 @@ LevelResult LevelRun::Play(int level) {
         result.note = Decided() ? "lost" : "undecided after the last arrow";
     return result;
 }
+
+std::optional<int> LevelRun::ShippedLevels() {
+    core::Assets::SetRoot(testing_support::GameAssets());
+    const GameData* data = core::Assets::LoadData<GameData>("GameData");
+    if (!data) return std::nullopt;
+    return data->MaxLevels;
+}

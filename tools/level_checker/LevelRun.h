@@ -4,6 +4,7 @@
 // bow, then shot after shot aimed by ShotFinder and fired with scripted
 // touches (press, drag, release) until the level is won, lost or the quiver
 // is empty.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,4 +24,6 @@ struct LevelResult {
 class LevelRun {
 public:
     static LevelResult Play(int level);
+    // How many levels the shipped game data holds; none when it cannot be read.
+    static std::optional<int> ShippedLevels();
 };

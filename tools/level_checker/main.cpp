@@ -2,8 +2,9 @@
 // one child process per level, and says whether each can be won within its
 // arrows. Exits 1 when one cannot, 2 on bad arguments.
 //
-//   level_checker [--levels A-B] [--jobs N]   (default 1-12, one job per core)
-//   level_checker --one N                     (one level, this process)
+//   level_checker [--levels A-B|all] [--jobs N]   (default all: every level
+//                                                 the game data holds; one job per core)
+//   level_checker --one N                         (one level, this process)
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,7 +27,8 @@ std::optional<int> Number(const std::string& text) {
 }
 
 struct Options {
-    int first = 1, last = 12;
+    int first = 1;
+    std::optional<int> last;  // none: the game's last level
     int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     std::optional<int> one;
 };
@@ -35,7 +37,10 @@ std::optional<Options> Parse(int argc, char** argv) {
     Options o;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string flag = argv[i], value = argv[i + 1];
-        if (flag == "--levels") {
+        if (flag == "--levels" && value == "all") {
+            o.first = 1;
+            o.last.reset();
+        } else if (flag == "--levels") {
             const size_t dash = value.find('-');
             auto a = Number(value.substr(0, dash));
             auto b = dash == std::string::npos ? a : Number(value.substr(dash + 1));
@@ -107,20 +112,29 @@ int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     const std::optional<Options> options = Parse(argc, argv);
     if (!options) {
-        std::cerr << "usage: level_checker [--levels A-B] [--jobs N] | --one N\n";
+        std::cerr << "usage: level_checker [--levels A-B|all] [--jobs N] | --one N\n";
         return 2;
     }
     if (options->one) return RunOne(*options->one);
+    const std::optional<int> last = options->last ? options->last : LevelRun::ShippedLevels();
+    if (!last) {
+        std::cerr << "level_checker: the game data (GameData) could not be read\n";
+        return 1;
+    }
+    if (*last < options->first) {
+        std::cerr << "level_checker: the game has no level " << options->first << "\n";
+        return 2;
+    }
 
-    const int total = options->last - options->first + 1;
+    const int total = *last - options->first + 1;
     std::map<pid_t, Child> running;
     std::map<int, std::string> lines;
     bool allWon = true;
     int next = options->first, done = 0;
-    std::cerr << "checking levels " << options->first << "-" << options->last << " with "
+    std::cerr << "checking levels " << options->first << "-" << *last << " with "
               << options->jobs << " jobs\n";
     while (done < total) {
-        while (next <= options->last && static_cast<int>(running.size()) < options->jobs) {
+        while (next <= *last && static_cast<int>(running.size()) < options->jobs) {
             auto spawned = Spawn("/proc/self/exe", next);
             if (!spawned) {
                 std::cerr << "could not start a process for level " << next << "\n";

@@ -14,7 +14,8 @@ import pathlib
 # The stages are hand-made (tools/stages/stages.json): each grants its
 # fewest winning shots plus one or two spare, never fewer than its targets.
 STAGE_GRANTS = [3, 3, 6, 3, 3, 3, 3, 3, 4, 5, 4, 5,
-                4, 3, 3, 4, 5, 4, 6, 5, 5, 6, 6, 7]
+                4, 3, 3, 4, 5, 4, 6, 5, 5, 6, 6, 7,
+                5, 4, 6, 5, 5, 6, 3, 4, 3, 5, 4, 7]
 
 
 def game_data():

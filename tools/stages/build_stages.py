@@ -21,7 +21,10 @@ Each stage of the file:
   props          {kind, at: [x, y, z] base (a balloon's: its centre),
                  rotation: yaw, stack: count}; kind is a template of Props/
   movers         {kind: "Translate", at: deck top, size, to: far deck top,
-                 speed: legs per second, riders: [characters, local]}
+                 speed: legs per second, riders: [characters, local],
+                 props: [hanging props, local]}; a mover runs along x or z
+                 on a beam, or rises and sinks between two posts; one
+                 without a size has no deck (it flies drones and balloons)
   followers      {target: the name of a character, at, riders: [...]}: a
                  carrier that keeps its offset to that character
   scenery        trees [[x, z]], rocks [[x, z, size]], walls [{at, size}],
@@ -41,6 +44,10 @@ PROP_HALF_HEIGHT = {
     "Balloon": 0.0, "BalloonWithCrate": 0.0, "Drone": 0.0, "DroneWithBomb": 0.0,
 }
 ROUTE_CLIPS = ("Idle", "Walk", "Turn", "Left", "Right")
+# What a carrier may take along: things that hang in the air. A loose prop
+# would be left behind where it stood, since a carrier lets go of a body that
+# is still settling when play begins.
+CARRIED_KINDS = ("Balloon", "BalloonWithCrate", "Drone", "DroneWithBomb")
 
 # ---- palette: a clean low-poly meadow ----
 GRASS = "#7fb069"
@@ -244,23 +251,54 @@ def riders(items, names, where):
     return [character(c, names(c["kind"]), f"{where} rider {i + 1}") for i, c in enumerate(items)]
 
 
+def carried(items, names, where):
+    for i, p in enumerate(items):
+        if p.get("kind") not in CARRIED_KINDS:
+            raise StageError(f"{where} prop {i + 1}: a carrier takes only {', '.join(CARRIED_KINDS)}, "
+                             f"not {p.get('kind')!r}")
+    return props(items, names, where)
+
+
+def travel_axis(at, to, where):
+    moved = [axis for axis in range(3) if to[axis] != at[axis]]
+    if len(moved) != 1:
+        raise StageError(f"{where}: a mover runs along x, y or z alone, from {at} to {to}")
+    return moved[0]
+
+
+def track(i, at, to, size, axis):
+    """What a deck runs on: a beam below it along x or z, or two posts beside a deck that rises."""
+    w, h, d = size
+    if axis == 1:
+        top = max(at[1], to[1]) + 0.3
+        posts = [solid("Post", WOOD_DARK, (0.16, top, 0.16), (side * (w / 2 + 0.1), top / 2, 0))
+                 for side in (-1, 1)]
+        return {"name": f"Rail{i + 1}", "position": r((at[0], 0, at[2])), "children": posts}
+    centre = ((at[0] + to[0]) / 2, at[1] - h - 0.2, (at[2] + to[2]) / 2)
+    if axis == 0:
+        return solid(f"Rail{i + 1}", WOOD_DARK, (abs(to[0] - at[0]) + w, 0.18, 0.3), centre)
+    return solid(f"Rail{i + 1}", WOOD_DARK, (0.3, 0.18, abs(to[2] - at[2]) + d), centre)
+
+
 def mover(m, i, root, names, where):
     if m.get("kind") != "Translate":
         raise StageError(f"{where}: unknown mover kind {m.get('kind')!r} (Translate)")
-    name = f"Lift{i + 1}"
-    w, h, d = m["size"]
     at, to = m["at"], m["to"]
+    axis = travel_axis(at, to, where)
+    deck = m.get("size")
+    name = f"Lift{i + 1}" if deck else f"Carrier{i + 1}"
     end = {"name": "End", "position": r([b - a for a, b in zip(at, to)])}
+    translate = {"type": "Translate", "target": f"{root}/{name}/End", "speed": m.get("speed", 0.3)}
+    children = [end] + riders(m.get("riders", []), names, where) + carried(m.get("props", []), names, where)
+    if not deck:
+        if m.get("riders"):
+            raise StageError(f"{where}: riders need a deck to stand on (give the mover a size)")
+        return [{"name": name, "position": r(at), "components": [translate], "children": children}]
+    w, h, d = deck
     lift = {"name": name, "position": r(at), "components": [
         mesh("Box", WOOD, (w, h, d), (0, -h / 2, 0)), box_collider((w, h, d), (0, -h / 2, 0)),
-        {"type": "Rigidbody", "mass": 50, "isKinematic": True},
-        {"type": "Translate", "target": f"{root}/{name}/End", "speed": m.get("speed", 0.3)},
-    ], "children": [end] + riders(m.get("riders", []), names, where)}
-    # The rail it runs on, from end to end.
-    length = abs(to[0] - at[0]) + w
-    rail = solid(f"Rail{i + 1}", WOOD_DARK, (length, 0.18, 0.3),
-                 ((at[0] + to[0]) / 2, at[1] - h - 0.2, (at[2] + to[2]) / 2))
-    return [lift, rail]
+        {"type": "Rigidbody", "mass": 50, "isKinematic": True}, translate], "children": children}
+    return [lift, track(i, at, to, deck, axis)]
 
 
 def follower(f, i, root, names, where, characters):
