@@ -136,4 +136,16 @@ void JointTable::Build(JointRecord& r, const BodyTable& bodies, int slot) {
     r.connected = b ? bodies.IdOf(*b->object) : BodyId{};
 }
 
+void JointTable::WakeWhatHangsFromMovingBodies() {
+    for (JointRecord& r : records_) {
+        if (!r.used || !r.constraint) continue;
+        btTypedConstraint& constraint = *r.constraint;  // the cone-twist form hides the writable bodies
+        btRigidBody& a = constraint.getRigidBodyA();
+        btRigidBody& b = constraint.getRigidBodyB();
+        // A kinematic body stays awake while it moves and falls asleep soon after it stops.
+        if (a.isKinematicObject() && a.isActive() && !b.isActive()) b.activate(true);
+        if (b.isKinematicObject() && b.isActive() && !a.isActive()) a.activate(true);
+    }
+}
+
 }  // namespace physics

@@ -31,6 +31,10 @@ public:
     void DetachBody(BodyId body);
     // Builds the constraints whose bodies are ready; run after the bodies' flush.
     void Flush(const BodyTable& bodies);
+    // Bullet keeps a kinematic body out of the sleeping islands, so what hangs
+    // from one by a joint would sleep on while it moves; run after the poses'
+    // sync, before the step.
+    void WakeWhatHangsFromMovingBodies();
     void RemoveAll();
 
 private:

@@ -74,6 +74,7 @@ void PhysicsSystem::PhysicsStep(float step) {
         bodies_->ApplyGravity(appliedGravity_);
     }
     bodies_->SyncPoses();
+    joints_->WakeWhatHangsFromMovingBodies();
     bodies_->ApplyForces();
     bullet_->Step(step);
     bodies_->WritePoses();

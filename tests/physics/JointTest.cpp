@@ -127,5 +127,17 @@ TEST_F(JointTest, WorldAnchoredJointHoldsAndARemovedJointLetsGo) {
     EXPECT_LT(lantern->transform().position().y, 4.4f - 1);
 }
 
+TEST_F(JointTest, WhatHangsFromAMovedKinematicBodyFollowsItAlsoAfterSleeping) {
+    Steps(300);  // six seconds at rest: the arm and its shoulder fall asleep
+    Transform& shoulder = GameObject::Find("Shoulder")->transform();
+    for (int i = 0; i < 100; ++i) {  // a carrier walking off at 1 m/s
+        shoulder.SetPosition(shoulder.position() + Vector3(0.02f, 0, 0));
+        Steps(1);
+    }
+    Steps(50);
+    const Vector3 held = shoulder.position() + Vector3(0, -0.1f, 0);
+    EXPECT_LT(glm::length(arm->transform().TransformPoint({0, 0.5f, 0}) - held), 0.05f);
+}
+
 }  // namespace
 }  // namespace physics_test
