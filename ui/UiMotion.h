@@ -10,6 +10,7 @@
 #include "ui/Attansion.h"
 #include "ui/DirectionAttansion.h"
 #include "ui/Edge.h"
+#include "ui/FirstShotHint.h"
 #include "ui/FromBottom.h"
 #include "ui/FromLeft.h"
 #include "ui/FromRight.h"

@@ -264,7 +264,19 @@ def play_screen():
                     font=44, anchor=(1, 1), extra_children=[
                         node("Hint", rect((0, -92), (240, 50)), [text("watch a video", 28, SOFT)])]),
         key_display((0.5, 1), (0, -330)),
+        first_shot_hint(),
     ])
+
+
+def first_shot_hint():
+    """How to shoot, on the first level until the first arrow flies; it never catches a touch."""
+    return node("FirstShotHint", rect((0, 430), (900, 120), (0.5, 0)),
+                [image(rgba(INK, 0.6), sprites.rounded(900, 120, 60)), {"type": "FirstShotHint"}], [
+                    node("Text", rect((0, 0), (860, 100)),
+                         [text("DRAG TO AIM, RELEASE TO SHOOT", 44, WHITE, True),
+                          {"type": "ImageFadeOn", "max": 1, "tougle": True, "wait": 1.2, "repeat": True,
+                           "speed": 1.5}]),
+                ])
 
 
 def key_display(anchor, pos):
