@@ -1,6 +1,6 @@
 #include "shooting/BowHolder.h"
 
-#include "shooting/BowLook.h"
+#include "platform/render/LineRenderer.h"
 
 ARCHERY_CLASS(BowHolder);
 
@@ -14,12 +14,12 @@ void BowHolder::OnEnable() {
     t.SetLocalPosition({0, 0, 0});
     t.SetLocalRotation(core::Identity());
     t.SetLocalScale({1, 1, 1});
-    shown_ = nullptr;
+    shown_ = {};
 }
 
 void BowHolder::LateUpdate() {
     if (!looks || (shown_ && shown_->gameObject().activeSelf())) return;
-    shown_ = nullptr;
+    shown_ = {};
     for (core::Transform* child : looks->transform().children()) {
         if (!child->gameObject().activeSelf()) continue;
         shown_ = child->gameObject().GetComponent<BowLook>();

@@ -5,9 +5,7 @@
 // serve every skin instead of eighteen per skin. The string on this object
 // takes the colour of the look in hand.
 #include "platform/core/Core.h"
-#include "platform/render/LineRenderer.h"
-
-class BowLook;
+#include "shooting/BowLook.h"
 
 class BowHolder : public core::Component {
 public:
@@ -21,5 +19,5 @@ public:
     static void Reflect(core::ClassBuilder<BowHolder>& c) { c.Field("looks", &BowHolder::looks); }
 
 private:
-    const BowLook* shown_ = nullptr;
+    core::Ref<BowLook> shown_;  // the look in hand, once found
 };

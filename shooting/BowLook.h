@@ -6,5 +6,7 @@ class BowLook : public core::Component {
 public:
     core::Color stringColor{1, 1, 1, 1};
 
-    static void Reflect(core::ClassBuilder<BowLook>& c) { c.Field("stringColor", &BowLook::stringColor); }
+    static void Reflect(core::ClassBuilder<BowLook>& c) {
+        c.Field("stringColor", &BowLook::stringColor);
+    }
 };

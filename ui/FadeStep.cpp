@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-float FadeStep::Advance(float alpha, float dt, float max, float fadesPerSecond, bool tougle, float wait) {
+float FadeStep::Advance(float alpha, float dt, float max, float fadesPerSecond, bool tougle,
+                        float wait) {
     if (tougle && currentWait > 0) {
         currentWait -= dt;
         if (currentWait <= 0) direction = -1;

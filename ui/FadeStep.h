@@ -5,7 +5,7 @@
 #include "platform/core/Core.h"
 
 struct FadeStep {
-    int direction = 1;       // 1 rising, -1 falling
+    int direction = 1;      // 1 rising, -1 falling
     float currentWait = 0;  // what is left of the hold at max
 
     void Restart() {

@@ -5,7 +5,6 @@
 
 class FirstShotHint : public core::Component {
 public:
-
     void OnEnable() override;
     void Update() override;
 

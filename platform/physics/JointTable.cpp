@@ -139,7 +139,8 @@ void JointTable::Build(JointRecord& r, const BodyTable& bodies, int slot) {
 void JointTable::WakeWhatHangsFromMovingBodies() {
     for (JointRecord& r : records_) {
         if (!r.used || !r.constraint) continue;
-        btTypedConstraint& constraint = *r.constraint;  // the cone-twist form hides the writable bodies
+        btTypedConstraint& constraint =
+            *r.constraint;  // the cone-twist form hides the writable bodies
         btRigidBody& a = constraint.getRigidBodyA();
         btRigidBody& b = constraint.getRigidBodyB();
         // A kinematic body stays awake while it moves and falls asleep soon after it stops.

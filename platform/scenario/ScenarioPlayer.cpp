@@ -96,7 +96,8 @@ ScenarioPlayer::Progress ScenarioPlayer::Tick(const ScenarioStep& step) {
             // the wall clock, while the network and the service threads answer
             // in wall time: a wait gives up only when both have run out.
             const std::chrono::duration<float> wall = std::chrono::steady_clock::now() - startedAtWall_;
-            if (elapsed >= step.seconds && wall.count() >= step.seconds) return Fail("still after " + std::to_string(step.seconds) + " s: " + unmet);
+            if (elapsed >= step.seconds && wall.count() >= step.seconds)
+                return Fail("still after " + std::to_string(step.seconds) + " s: " + unmet);
             return Progress::Running;
         }
         case Kind::Expect: {

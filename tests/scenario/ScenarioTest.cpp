@@ -31,9 +31,13 @@ Outcome RunScenario(const std::string& steps, const std::filesystem::path& dir, 
     {
         testing_support::TestGame game(testing_support::GameAssets(), options);
         const auto began = std::chrono::steady_clock::now();
-        const auto wallSeconds = [&] { return std::chrono::duration<float>(std::chrono::steady_clock::now() - began).count(); };
+        const auto wallSeconds = [&] {
+            return std::chrono::duration<float>(std::chrono::steady_clock::now() - began).count();
+        };
         if (game.Start() && game.LoadScene("GamePlay"))
-            for (float t = 0; (t < seconds || wallSeconds() < seconds) && !game.engine().quitRequested(); t += 0.1f)
+            for (float t = 0;
+                 (t < seconds || wallSeconds() < seconds) && !game.engine().quitRequested();
+                 t += 0.1f)
                 game.RunFor(0.1f);
         outcome.finished = game.engine().quitRequested();
         outcome.exitCode = game.engine().exitCode();

@@ -132,7 +132,8 @@ TEST(Presentation, EveryBowLookMeetsTheStringAtRestAndAtFullDraw) {
     const core::GameObject* chest = SkinsBone(*TakeAim::me->allSkins[0], "mixamorig:Spine2");
     ASSERT_NE(chest, nullptr);
     const core::Vector3 body = chest->transform().position();
-    EXPECT_LT(glm::distance(string.anchers[1]->position(), body), glm::distance(bows->transform().position(), body))
+    EXPECT_LT(glm::distance(string.anchers[1]->position(), body),
+              glm::distance(bows->transform().position(), body))
         << "the drawn nock lies nearer the archer than the grip";
 }
 
@@ -151,7 +152,8 @@ TEST(Presentation, TheStringTakesTheColourOfTheBowInHand) {
         game.Frames(2);
         const auto* bows = TakeAim::me->allSkins[0]->GetComponentInChildren<ShowBaw>();
         ASSERT_NE(bows, nullptr);
-        const auto* line = bows->transform().parent()->gameObject().GetComponent<render::LineRenderer>();
+        const auto* line =
+            bows->transform().parent()->gameObject().GetComponent<render::LineRenderer>();
         ASSERT_NE(line, nullptr);
         EXPECT_NEAR(line->color.r, c.string.r, 0.002f);
         EXPECT_NEAR(line->color.g, c.string.g, 0.002f);
