@@ -2,7 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/PreferencesStore.h"
-#include "tools/leaderboard_service/LeaderBoardService.h"
+#include "services/leaderboard/LeaderBoardService.h"
 
 namespace {
 // Early in the frame, so answers that arrived are seen by this frame's routines.

@@ -7,7 +7,7 @@
 #include "economy/Economy.h"
 #include "gameplay/Gameplay.h"
 #include "leaderboard/LeaderBoardLayout.h"
-#include "tools/leaderboard_service/LeaderBoardService.h"
+#include "services/leaderboard/LeaderBoardService.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 
 #include "leaderboard/LeaderBoardWire.h"
 #include "platform/net/HttpClient.h"
+#include "services/leaderboard/LeaderBoardService.h"
+#include "services/leaderboard/SqliteLeaderBoardStorage.h"
 #include "tests/net/PollUntil.h"
-#include "tools/leaderboard_service/LeaderBoardService.h"
-#include "tools/leaderboard_service/SqliteLeaderBoardStorage.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "leaderboard/SetPlayerData.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
-#include "tools/leaderboard_service/SqliteLeaderBoardStorage.h"
+#include "services/leaderboard/SqliteLeaderBoardStorage.h"
 
 namespace {
 std::string ReadFile(const std::filesystem::path& file) {

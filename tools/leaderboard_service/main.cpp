@@ -16,8 +16,8 @@
 #include <string_view>
 
 #include "leaderboard/LeaderBoardSettings.h"
-#include "tools/leaderboard_service/LeaderBoardService.h"
-#include "tools/leaderboard_service/SqliteLeaderBoardStorage.h"
+#include "services/leaderboard/LeaderBoardService.h"
+#include "services/leaderboard/SqliteLeaderBoardStorage.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <mutex>
 #include <string>
 
-#include "tools/leaderboard_service/LeaderBoardStorage.h"
+#include "services/leaderboard/LeaderBoardStorage.h"
 
 struct sqlite3;
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <thread>
 
-#include "tools/leaderboard_service/LeaderBoardStorage.h"
+#include "services/leaderboard/LeaderBoardStorage.h"
 
 namespace httplib {
 class Server;

@@ -1,4 +1,4 @@
-#include "tools/leaderboard_service/SqliteLeaderBoardStorage.h"
+#include "services/leaderboard/SqliteLeaderBoardStorage.h"
 
 #include <sqlite3.h>
 

@@ -1,4 +1,4 @@
-#include "tools/leaderboard_service/LeaderBoardService.h"
+#include "services/leaderboard/LeaderBoardService.h"
 
 #include <httplib.h>
 
@@ -8,7 +8,7 @@
 #include <optional>
 #include <string_view>
 
-#include "tools/leaderboard_service/SqliteLeaderBoardStorage.h"
+#include "services/leaderboard/SqliteLeaderBoardStorage.h"
 
 namespace {
 
