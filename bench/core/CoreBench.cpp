@@ -1,7 +1,7 @@
 // Engine core costs: frame dispatch, instantiating, scene loads, preference writes.
 #include <benchmark/benchmark.h>
 
-#include "tests/support/TestGame.h"
+#include "platform/headless/HeadlessGame.h"
 
 using namespace core;
 using testing_support::TestGame;

@@ -9,8 +9,8 @@
 
 #include <vector>
 
+#include "platform/headless/HeadlessGame.h"
 #include "platform/physics/PhysicsSystem.h"
-#include "tests/support/TestGame.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 
 #include "bench/stages/FrameStats.h"
 #include "gameplay/Gameplay.h"
-#include "tests/support/TestGame.h"
+#include "platform/headless/HeadlessGame.h"
 #include "tools/level_checker/LevelRun.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "platform/headless/HeadlessGame.h"
 #include "targets/Targets.h"
-#include "tests/support/TestGame.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/device/DesktopAdsService.h"
-#include "tests/support/TestGame.h"
+#include "platform/headless/HeadlessGame.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "platform/anim/Anim.h"
-#include "tests/support/TestGame.h"
+#include "platform/headless/HeadlessGame.h"
 
 using namespace core;
 using anim::Animator;

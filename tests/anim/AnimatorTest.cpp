@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/anim/Anim.h"
-#include "tests/support/TestGame.h"
+#include "platform/headless/HeadlessGame.h"
 
 using namespace core;
 using anim::Animator;

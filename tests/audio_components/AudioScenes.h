@@ -8,7 +8,7 @@
 
 #include "audio/Audio.h"
 #include "platform/audio/AudioSystem.h"
-#include "tests/support/TestGame.h"
+#include "platform/headless/HeadlessGame.h"
 
 namespace audio_tests {
 

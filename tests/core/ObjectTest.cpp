@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/headless/HeadlessGame.h"
 #include "tests/core/Recorder.h"
-#include "tests/support/TestGame.h"
 
 using namespace core;
 using testing_support::TestGame;

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <random>
 
-#include "tests/support/TestGame.h"
+#include "platform/headless/HeadlessGame.h"
 
 using namespace core;
 using testing_support::TestGame;

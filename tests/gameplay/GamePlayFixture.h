@@ -5,7 +5,7 @@
 #include <string>
 
 #include "gameplay/Gameplay.h"
-#include "tests/support/TestGame.h"
+#include "platform/headless/HeadlessGame.h"
 
 // A stage target that counts itself at its first frame, as an enemy body
 // does; "Down" puts it out of action.

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "gameplay/Gameplay.h"
-#include "tests/support/TestGame.h"
+#include "platform/headless/HeadlessGame.h"
 
 using testing_support::TestGame;
 

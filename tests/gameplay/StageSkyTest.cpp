@@ -6,10 +6,10 @@
 #include <string>
 
 #include "gameplay/Gameplay.h"
+#include "platform/headless/HeadlessGame.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "targets/Targets.h"
-#include "tests/support/TestGame.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <thread>
 
-#include "tests/support/TestGame.h"
+#include "platform/headless/HeadlessGame.h"
 
 struct FrameReport {
     bool done = false;

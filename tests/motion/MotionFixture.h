@@ -14,10 +14,10 @@
 #include "motion/Motion.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/headless/HeadlessGame.h"
 #include "platform/physics/Physics.h"
 #include "targets/Targets.h"
 #include "tests/audio_components/AudioScenes.h"
-#include "tests/support/TestGame.h"
 
 namespace motion_test {
 

@@ -7,9 +7,9 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/headless/HeadlessGame.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsSystem.h"
-#include "tests/support/TestGame.h"
 
 namespace physics_test {
 

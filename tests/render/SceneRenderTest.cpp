@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "platform/headless/HeadlessGame.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/PostProcessVolume.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/backend/Image.h"
-#include "tests/support/TestGame.h"
 
 using namespace core;
 using testing_support::TestGame;

@@ -6,7 +6,7 @@
 #include <chrono>
 #include <fstream>
 
-#include "tests/support/TestGame.h"
+#include "platform/headless/HeadlessGame.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "gameplay/Gameplay.h"
+#include "platform/headless/HeadlessGame.h"
 #include "shooting/Shooting.h"
 #include "targets/Targets.h"
-#include "tests/support/TestGame.h"
 
 // A hittable object that writes down every hit it takes.
 class HitTarget : public DynamicObject {

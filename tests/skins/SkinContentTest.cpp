@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "gameplay/Gameplay.h"
+#include "platform/headless/HeadlessGame.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/SpriteRef.h"
-#include "tests/support/TestGame.h"
 
 // The packaged content every skin and bow needs: a board per skin that
 // LoadStage can place, a picture and a bow object per bow.

@@ -9,9 +9,9 @@
 
 #include "economy/Economy.h"
 #include "gameplay/Gameplay.h"
+#include "platform/headless/HeadlessGame.h"
 #include "platform/ui/Text.h"
 #include "targets/Targets.h"
-#include "tests/support/TestGame.h"
 
 namespace {
 

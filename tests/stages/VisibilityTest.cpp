@@ -6,12 +6,12 @@
 #include <fstream>
 #include <functional>
 
+#include "platform/headless/HeadlessGame.h"
 #include "platform/render/Camera.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "shooting/Shooting.h"
-#include "tests/support/TestGame.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include "audio/Audio.h"
 #include "gameplay/GamePlayManager.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/headless/HeadlessGame.h"
 #include "platform/physics/Physics.h"
 #include "targets/Targets.h"
 #include "tests/audio_components/AudioScenes.h"
-#include "tests/support/TestGame.h"
 
 namespace targets_test {
 

@@ -3,10 +3,10 @@
 // spills over the art around it.
 #include <gtest/gtest.h>
 
+#include "platform/headless/HeadlessGame.h"
 #include "platform/render/backend/FontAtlas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "tests/support/TestGame.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/headless/HeadlessGame.h"
 #include "platform/ui/UI.h"
-#include "tests/support/TestGame.h"
 
 class Probe : public core::Component {
 public:

@@ -4,10 +4,10 @@
 #include <cstdio>
 
 #include "gameplay/Gameplay.h"
+#include "platform/headless/HeadlessGame.h"
 #include "platform/ui/RectTransform.h"
 #include "shooting/Shooting.h"
 #include "targets/Targets.h"
-#include "tests/support/TestGame.h"
 
 namespace {
 

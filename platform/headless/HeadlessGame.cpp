@@ -1,4 +1,4 @@
-#include "tests/support/TestGame.h"
+#include "platform/headless/HeadlessGame.h"
 
 #include <fstream>
 #include <random>
