@@ -4,7 +4,7 @@
 #include "platform/headless/HeadlessGame.h"
 
 using namespace core;
-using testing_support::TestGame;
+using headless::HeadlessGame;
 
 namespace {
 
@@ -33,7 +33,7 @@ ARCHERY_CLASS(BenchTicker);
 
 // Per component call: 10,000 ticking components plus 10,000 idle ones that must cost nothing.
 static void BM_FrameDispatch(benchmark::State& state) {
-    TestGame game;
+    HeadlessGame game;
     game.Start();
     for (int i = 0; i < 10000; ++i) {
         GameObject* o = GameObject::Create("o");
@@ -47,7 +47,7 @@ static void BM_FrameDispatch(benchmark::State& state) {
 BENCHMARK(BM_FrameDispatch)->Unit(benchmark::kMicrosecond);
 
 static void BM_InstantiateTemplate300(benchmark::State& state) {
-    TestGame game;
+    HeadlessGame game;
     Json root = Node("Root", 0);
     for (int i = 0; i < 29; ++i) root["children"].push_back(Node("Part" + std::to_string(i), 9));
     game.WriteJsonAsset("Bench/Big", root);
@@ -65,7 +65,7 @@ static void BM_InstantiateTemplate300(benchmark::State& state) {
 BENCHMARK(BM_InstantiateTemplate300)->Unit(benchmark::kMicrosecond);
 
 static void BM_LoadScene500(benchmark::State& state) {
-    TestGame game;
+    HeadlessGame game;
     Json objects = Json::array();
     for (int i = 0; i < 50; ++i) objects.push_back(Node("Group" + std::to_string(i), 9));
     game.WriteJsonAsset("Scenes/Bench", Json{{"objects", objects}});
@@ -75,7 +75,7 @@ static void BM_LoadScene500(benchmark::State& state) {
 BENCHMARK(BM_LoadScene500)->Unit(benchmark::kMicrosecond);
 
 static void BM_PreferenceWrite(benchmark::State& state) {
-    TestGame game;
+    HeadlessGame game;
     game.Start();
     int i = 0;
     for (auto _ : state) PreferencesStore::SetInt("Currency", ++i);

@@ -77,7 +77,7 @@ private:
         return body;
     }
 
-    testing_support::TestGame game_;
+    headless::HeadlessGame game_;
     std::vector<Rigidbody*> all_;
     std::vector<Rigidbody*> awake_;
 };

@@ -75,7 +75,7 @@ const bool clocksRegistered =
     core::RegisterSystem(-1000000, [](const core::EngineOptions&) { return std::make_unique<FrameStartClock>(); }) &&
     core::RegisterSystem(1000000, [](const core::EngineOptions&) { return std::make_unique<FrameEndClock>(); });
 
-void StartAtLevel(testing_support::TestGame& game, int level) {
+void StartAtLevel(headless::HeadlessGame& game, int level) {
     core::Log::SetLevel(core::LogLevel::Error);
     game.Start();
     std::string error;
@@ -86,7 +86,7 @@ void StartAtLevel(testing_support::TestGame& game, int level) {
 // Parsing the stage file and building its objects, as the stage loader does.
 void BM_LoadStage(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
-    testing_support::TestGame game(testing_support::GameAssets());
+    headless::HeadlessGame game(headless::GameAssets());
     StartAtLevel(game, level);
     for (auto _ : state) {
         core::Assets::ClearCache();
@@ -103,7 +103,7 @@ void BM_LoadStage(benchmark::State& state) {
 // Frames of a level in play after Play was pressed: enemies walk, props settle and freeze.
 void BM_PlayFrame(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
-    testing_support::TestGame game(testing_support::GameAssets());
+    headless::HeadlessGame game(headless::GameAssets());
     StartAtLevel(game, level);
     game.LoadScene("GamePlay");
     game.Frames(3);
@@ -134,7 +134,7 @@ void BM_PlayFrame(benchmark::State& state) {
 // The play scene is loaded anew for every level, retry and return home: the
 // frame that does it, with the stage and the first frame of every component.
 void BM_ReloadGamePlay(benchmark::State& state) {
-    testing_support::TestGame game(testing_support::GameAssets());
+    headless::HeadlessGame game(headless::GameAssets());
     StartAtLevel(game, 1);
     game.LoadScene("GamePlay");
     game.Frames(3);

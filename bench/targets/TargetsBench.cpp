@@ -22,7 +22,7 @@ class Stage {
 public:
     Stage() {
         // The game's assets without its start scene: only this stage runs.
-        for (const auto& entry : std::filesystem::directory_iterator(testing_support::GameAssets()))
+        for (const auto& entry : std::filesystem::directory_iterator(headless::GameAssets()))
             if (entry.path().filename() != "ProjectSettings.json")
                 std::filesystem::create_symlink(entry.path(), game_.assetDir() / entry.path().filename());
         game_.Start();
@@ -61,7 +61,7 @@ private:
     static GameObject* Spawn(const char* path, const Vector3& at) {
         return Assets::Instantiate(Assets::LoadTemplate(path), at, Quaternion(1, 0, 0, 0));
     }
-    testing_support::TestGame game_;
+    headless::HeadlessGame game_;
 };
 
 void AtRest(benchmark::State& state) {

@@ -7,11 +7,11 @@
 #define ARCHERY_ASSET_DIR "assets"
 #endif
 
-namespace testing_support {
+namespace headless {
 
 std::filesystem::path GameAssets() { return ARCHERY_ASSET_DIR; }
 
-std::filesystem::path TestGame::MakeTempDir(const std::string& prefix) {
+std::filesystem::path HeadlessGame::MakeTempDir(const std::string& prefix) {
     std::random_device rd;
     auto dir = std::filesystem::temp_directory_path() /
                (prefix + "-" + std::to_string(rd()) + "-" + std::to_string(rd()));
@@ -19,7 +19,8 @@ std::filesystem::path TestGame::MakeTempDir(const std::string& prefix) {
     return dir;
 }
 
-TestGame::TestGame(std::filesystem::path assetDir, core::EngineOptions options) : options_(std::move(options)) {
+HeadlessGame::HeadlessGame(std::filesystem::path assetDir, core::EngineOptions options)
+    : options_(std::move(options)) {
     dataDir_ = MakeTempDir("archery-data");
     if (assetDir.empty()) {
         assetDir_ = MakeTempDir("archery-assets");
@@ -41,31 +42,31 @@ TestGame::TestGame(std::filesystem::path assetDir, core::EngineOptions options) 
     engine_ = std::make_unique<core::Engine>(options_);
 }
 
-TestGame::~TestGame() {
+HeadlessGame::~HeadlessGame() {
     engine_.reset();
     std::error_code ec;
     std::filesystem::remove_all(dataDir_, ec);
     if (ownsAssets_) std::filesystem::remove_all(assetDir_, ec);
 }
 
-void TestGame::WriteAsset(const std::string& path, const std::string& json) {
+void HeadlessGame::WriteAsset(const std::string& path, const std::string& json) {
     auto file = assetDir_ / (path + ".json");
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file) << json;
     core::Assets::ClearCache();
 }
 
-bool TestGame::Start() { return engine_->Start(); }
+bool HeadlessGame::Start() { return engine_->Start(); }
 
-bool TestGame::LoadScene(const std::string& name) { return core::SceneManager::LoadNow(name); }
+bool HeadlessGame::LoadScene(const std::string& name) { return core::SceneManager::LoadNow(name); }
 
-void TestGame::Frames(int count, float dt) {
+void HeadlessGame::Frames(int count, float dt) {
     for (int i = 0; i < count; ++i) engine_->Frame(dt);
 }
 
-void TestGame::RunFor(float seconds, float dt) {
+void HeadlessGame::RunFor(float seconds, float dt) {
     float end = core::Time::unscaledTime + seconds - 1e-5f;
     while (core::Time::unscaledTime < end) engine_->Frame(dt);
 }
 
-}  // namespace testing_support
+}  // namespace headless

@@ -1,5 +1,5 @@
 #pragma once
-// A headless game for tests: the real engine loop on a fresh temporary data
+// A headless game: the real engine loop on a fresh temporary data
 // folder, with scenes and templates written by the test or taken from assets/.
 #include <filesystem>
 #include <memory>
@@ -7,13 +7,13 @@
 
 #include "platform/core/Core.h"
 
-namespace testing_support {
+namespace headless {
 
-class TestGame {
+class HeadlessGame {
 public:
     // `assetDir` empty: a fresh temporary asset folder the test fills with WriteAsset.
-    explicit TestGame(std::filesystem::path assetDir = {}, core::EngineOptions options = {});
-    ~TestGame();
+    explicit HeadlessGame(std::filesystem::path assetDir = {}, core::EngineOptions options = {});
+    ~HeadlessGame();
 
     // Writes assets/<path>.json (creating folders) and forgets cached templates.
     void WriteAsset(const std::string& path, const std::string& json);
@@ -43,4 +43,4 @@ private:
 // The repository's assets folder.
 std::filesystem::path GameAssets();
 
-}  // namespace testing_support
+}  // namespace headless

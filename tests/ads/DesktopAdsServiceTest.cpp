@@ -34,7 +34,7 @@ protected:
         log = core::GameObject::Create("Listener")->AddComponent<ListenerLog>();
         service->AddListener(*log);
     }
-    testing_support::TestGame game;
+    headless::HeadlessGame game;
     device::DesktopAdsService* service = nullptr;
     ListenerLog* log = nullptr;
 };

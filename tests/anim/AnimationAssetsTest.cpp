@@ -9,7 +9,7 @@
 using namespace core;
 using anim::Animator;
 using anim::AnimatorController;
-using testing_support::TestGame;
+using headless::HeadlessGame;
 
 namespace {
 
@@ -33,7 +33,7 @@ const std::vector<std::pair<std::string, std::vector<std::string>>> kTriggersByC
 class GameAnimations : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::filesystem::copy(testing_support::GameAssets() / "Animations",
+        std::filesystem::copy(headless::GameAssets() / "Animations",
                               game_.assetDir() / "Animations",
                               std::filesystem::copy_options::recursive);
         ASSERT_TRUE(game_.Start());
@@ -47,7 +47,7 @@ protected:
         EXPECT_TRUE(game_.LoadScene("Rig"));
         return GameObject::Find("Rig");
     }
-    TestGame game_;
+    HeadlessGame game_;
 };
 
 TEST_F(GameAnimations, ControllersLoadCleanAndDefineEveryTriggerTheGameSets) {

@@ -5,7 +5,7 @@
 
 using namespace core;
 using anim::Animator;
-using testing_support::TestGame;
+using headless::HeadlessGame;
 
 namespace {
 
@@ -66,7 +66,7 @@ protected:
     Transform& Hand() { return *rig_->transform().Find("Arm/Hand"); }
     ClipListener& Listener() { return *rig_->GetComponent<ClipListener>(); }
 
-    TestGame game_;
+    HeadlessGame game_;
     GameObject* rig_ = nullptr;
 };
 
@@ -213,7 +213,7 @@ TEST_F(AnimatorTest, KeepsPlayingWhenTheAssetCacheIsCleared) {
 }
 
 TEST(AnimatorContent, BadContentIsReportedByFileAndFieldAndTheRestPlays) {
-    TestGame game;
+    HeadlessGame game;
     game.WriteAsset("Clips/Good", R"({"class": "AnimationClip", "length": 1,
         "tracks": [{"path": "Arm", "position": [[0, 0, 0, 0], [1, 1, 0, 0]]}],
         "events": [{"time": 0.1, "method": "Wave"}]})");

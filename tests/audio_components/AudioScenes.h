@@ -92,10 +92,10 @@ inline core::Json SettingsPanel() {
 inline core::GameObject* FindPath(const std::string& path) { return core::GameObject::FindByPath(path); }
 
 // A test game whose asset folder holds the game's sounds next to the test's scenes.
-class AudioGame : public testing_support::TestGame {
+class AudioGame : public headless::HeadlessGame {
 public:
-    explicit AudioGame(core::EngineOptions options = {}) : TestGame({}, std::move(options)) {
-        std::filesystem::create_directory_symlink(testing_support::GameAssets() / "sounds",
+    explicit AudioGame(core::EngineOptions options = {}) : HeadlessGame({}, std::move(options)) {
+        std::filesystem::create_directory_symlink(headless::GameAssets() / "sounds",
                                                   assetDir() / "sounds");
     }
     void WriteScene(const std::string& name, const std::vector<core::Json>& objects) {

@@ -34,7 +34,7 @@ protected:
         return options;
     }
     // The scene is read from the game's assets and never written.
-    testing_support::TestGame game{testing_support::GameAssets(), InGamePlay()};
+    headless::HeadlessGame game{headless::GameAssets(), InGamePlay()};
 };
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include "tests/core/Recorder.h"
 
 using namespace core;
-using testing_support::TestGame;
+using headless::HeadlessGame;
 
 namespace {
 
@@ -53,7 +53,7 @@ ARCHERY_CLASS(Tuning);
 }  // namespace
 
 TEST(AssetFiles, FieldsReferencesNestedTemplatesAndOverrides) {
-    TestGame game;
+    HeadlessGame game;
     game.WriteAsset("Props/Crate", R"({"name": "Crate", "position": [0, 1, 0],
         "components": [{"type": "Recorder", "label": "crate"}],
         "children": [{"name": "Lid", "position": [0, 0.5, 0]}]})");
@@ -103,7 +103,7 @@ TEST(AssetFiles, FieldsReferencesNestedTemplatesAndOverrides) {
 }
 
 TEST(AssetFiles, ErrorsNameTheFileTheObjectAndTheField) {
-    TestGame game;
+    HeadlessGame game;
     game.WriteAsset("Scenes/Bad", R"({"objects": [
         {"name": "Root", "children": [
           {"name": "Child", "components": [
@@ -131,7 +131,7 @@ TEST(AssetFiles, ErrorsNameTheFileTheObjectAndTheField) {
 }
 
 TEST(AssetFiles, DataAssetsAndTheirFallback) {
-    TestGame game;
+    HeadlessGame game;
     game.WriteAsset("GameData", R"({"class": "Tuning", "MaxLevels": 100, "requiredArrows": [3, 4, 5]})");
     game.WriteAsset("Broken", R"({"class": "Tuning", "MaxLevels": 2.5})");
     ASSERT_TRUE(game.Start());
@@ -149,7 +149,7 @@ TEST(AssetFiles, DataAssetsAndTheirFallback) {
 }
 
 TEST(AssetFiles, TheGameExecutableExitsNonZeroWhenItsSceneFails) {
-    TestGame game;
+    HeadlessGame game;
     ASSERT_TRUE(game.Start());
     EXPECT_FALSE(SceneManager::LoadNow("DoesNotExist"));
 }

@@ -4,7 +4,7 @@
 #include "tests/core/Recorder.h"
 
 using namespace core;
-using testing_support::TestGame;
+using headless::HeadlessGame;
 
 ARCHERY_CLASS(Recorder);
 
@@ -64,7 +64,7 @@ const char* kScene = R"({
 }  // namespace
 
 TEST(Moments, OrderAcrossASceneLoadAndAnInstantiate) {
-    TestGame game;
+    HeadlessGame game;
     game.WriteAsset("Scenes/Test", kScene);
     game.WriteAsset("Thing", R"({"name": "Thing", "components": [{"type": "Recorder", "label": "T"}]})");
     ASSERT_TRUE(game.Start());
@@ -91,7 +91,7 @@ TEST(Moments, OrderAcrossASceneLoadAndAnInstantiate) {
 }
 
 TEST(Moments, InactiveObjectsAndDisabledComponentsGetNoFrameCalls) {
-    TestGame game;
+    HeadlessGame game;
     game.WriteAsset("Scenes/Test", kScene);
     ASSERT_TRUE(game.Start());
     ASSERT_TRUE(game.LoadScene("Test"));
@@ -111,7 +111,7 @@ TEST(Moments, InactiveObjectsAndDisabledComponentsGetNoFrameCalls) {
 }
 
 TEST(Moments, TimeScaleZeroFreezesStepsDelayedCallsAndScaledWaits) {
-    TestGame game;
+    HeadlessGame game;
     ASSERT_TRUE(game.Start());
     GameObject* o = GameObject::Create("o");
     auto* recorder = o->AddComponent<Recorder>();
@@ -134,7 +134,7 @@ TEST(Moments, TimeScaleZeroFreezesStepsDelayedCallsAndScaledWaits) {
 }
 
 TEST(Moments, RoutinesStopWithTheirComponentAndObject) {
-    TestGame game;
+    HeadlessGame game;
     ASSERT_TRUE(game.Start());
     GameObject* o = GameObject::Create("o");
     auto* waiter = o->AddComponent<Waiter>();
@@ -149,7 +149,7 @@ TEST(Moments, RoutinesStopWithTheirComponentAndObject) {
 }
 
 TEST(Moments, SceneReloadKeepsThePersistentObjectOnce) {
-    TestGame game;
+    HeadlessGame game;
     game.WriteAsset("Scenes/Test", kScene);
     ASSERT_TRUE(game.Start());
     Keeper::me.Reset();
@@ -169,7 +169,7 @@ TEST(Moments, SceneReloadKeepsThePersistentObjectOnce) {
 }
 
 TEST(Moments, DelayedCallsByNameAndRepeating) {
-    TestGame game;
+    HeadlessGame game;
     ASSERT_TRUE(game.Start());
     auto* r = GameObject::Create("o")->AddComponent<Recorder>();
     game.Frames(1, 0.1f);

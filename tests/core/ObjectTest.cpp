@@ -4,10 +4,10 @@
 #include "tests/core/Recorder.h"
 
 using namespace core;
-using testing_support::TestGame;
+using headless::HeadlessGame;
 
 TEST(LiveHandles, DestroyIsDeferredToTheEndOfTheFrameThenReadsAbsent) {
-    TestGame game;
+    HeadlessGame game;
     ASSERT_TRUE(game.Start());
     GameObject* object = GameObject::Create("box");
     auto* recorder = object->AddComponent<Recorder>();
@@ -33,7 +33,7 @@ TEST(LiveHandles, DestroyIsDeferredToTheEndOfTheFrameThenReadsAbsent) {
 }
 
 TEST(LiveHandles, ComponentAloneAndDelayedDestroy) {
-    TestGame game;
+    HeadlessGame game;
     ASSERT_TRUE(game.Start());
     GameObject* object = GameObject::Create("crate");
     Ref<Recorder> first = object->AddComponent<Recorder>();
@@ -52,7 +52,7 @@ TEST(LiveHandles, ComponentAloneAndDelayedDestroy) {
 }
 
 TEST(Lookups, ChildrenTagsAndInactive) {
-    TestGame game;
+    HeadlessGame game;
     ASSERT_TRUE(game.Start());
     GameObject* root = GameObject::Create("root");
     GameObject* a = GameObject::Create("a", &root->transform());

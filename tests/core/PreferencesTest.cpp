@@ -9,10 +9,12 @@
 #include "platform/headless/HeadlessGame.h"
 
 using namespace core;
-using testing_support::TestGame;
+using headless::HeadlessGame;
 
 namespace {
-std::filesystem::path TempStore() { return TestGame::MakeTempDir("archery-prefs") / "preferences.db"; }
+std::filesystem::path TempStore() {
+    return HeadlessGame::MakeTempDir("archery-prefs") / "preferences.db";
+}
 }  // namespace
 
 TEST(Preferences, ValuesSurviveAReopenWithTheirTypes) {

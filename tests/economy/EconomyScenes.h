@@ -34,7 +34,7 @@ public:
 
     // On a day whose daily reward is already claimed: no prompt over the home screen.
     GamePlayFixture fixture{Dated()};
-    testing_support::TestGame& game() { return fixture.game(); }
+    headless::HeadlessGame& game() { return fixture.game(); }
 
 private:
     static core::EngineOptions Dated() {

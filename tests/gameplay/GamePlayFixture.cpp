@@ -32,7 +32,7 @@ GamePlayFixture::GamePlayFixture(core::EngineOptions options) : game_({}, std::m
     namespace fs = std::filesystem;
     // Everything the scene refers to; the test's own project settings stay.
     // The sounds are only read, and the largest part: they are linked, not copied.
-    for (const auto& entry : fs::directory_iterator(testing_support::GameAssets())) {
+    for (const auto& entry : fs::directory_iterator(headless::GameAssets())) {
         const fs::path name = entry.path().filename();
         if (name == "ProjectSettings.json") continue;
         if (name == "sounds") {

@@ -29,7 +29,7 @@ class GamePlayFixture {
 public:
     explicit GamePlayFixture(core::EngineOptions options = {});
 
-    testing_support::TestGame& game() { return game_; }
+    headless::HeadlessGame& game() { return game_; }
 
     // Stages/StageN (or StagesAdvance/StageN) with that many enemies and civilians.
     void WriteStage(int level, int enemies, int civilians = 0);
@@ -55,5 +55,5 @@ public:
     static std::vector<core::GameObject*> Civilians();
 
 private:
-    testing_support::TestGame game_;
+    headless::HeadlessGame game_;
 };

@@ -5,10 +5,10 @@
 #include "gameplay/Gameplay.h"
 #include "platform/headless/HeadlessGame.h"
 
-using testing_support::TestGame;
+using headless::HeadlessGame;
 
 TEST(LevelProgress, FirstRunAndCompletingTheFirstLevel) {
-    TestGame game;
+    HeadlessGame game;
     ASSERT_TRUE(game.Start());
     EXPECT_EQ(LevelSelection::CompletedLevels, 0);
     EXPECT_EQ(LevelSelection::PlayedLevels, 0);
@@ -20,7 +20,7 @@ TEST(LevelProgress, FirstRunAndCompletingTheFirstLevel) {
 }
 
 TEST(LevelProgress, TheBestLevelFollowsRisesOfTheCompletedCountOnly) {
-    TestGame game;
+    HeadlessGame game;
     ASSERT_TRUE(game.Start());
     LevelSelection::CompletedLevels = 5;
     ASSERT_EQ(LevelSelection::MaxLevels, 6);
@@ -36,8 +36,8 @@ TEST(LevelProgress, TheBestLevelFollowsRisesOfTheCompletedCountOnly) {
 }
 
 TEST(GameDataAsset, TheGamesOwnHasAStageAndAnArrowGrantForEveryLevel) {
-    TestGame game;
-    std::filesystem::copy_file(testing_support::GameAssets() / "GameData.json",
+    HeadlessGame game;
+    std::filesystem::copy_file(headless::GameAssets() / "GameData.json",
                                game.assetDir() / "GameData.json");
     ASSERT_TRUE(game.Start());
     const GameData& data = GameData::Me();
@@ -45,7 +45,7 @@ TEST(GameDataAsset, TheGamesOwnHasAStageAndAnArrowGrantForEveryLevel) {
     ASSERT_GE(data.requiredArrows.size(), static_cast<size_t>(data.MaxLevels));
     // A level without its stage would show an empty play area; one stage past
     // the last would never be reached.
-    const std::filesystem::path stages = testing_support::GameAssets() / "Stages";
+    const std::filesystem::path stages = headless::GameAssets() / "Stages";
     for (int level = 1; level <= data.MaxLevels; ++level) {
         EXPECT_TRUE(std::filesystem::exists(stages / ("Stage" + std::to_string(level) + ".json"))) << level;
         EXPECT_GE(data.RequiredArrows(level), 1) << "level " << level;
@@ -54,7 +54,7 @@ TEST(GameDataAsset, TheGamesOwnHasAStageAndAnArrowGrantForEveryLevel) {
 }
 
 TEST(GameDataAsset, AMissingEntryIsAnErrorNamingTheAsset) {
-    TestGame game;
+    HeadlessGame game;
     game.WriteAsset("GameData",
                     R"({"class": "GameData", "MaxLevels": 3, "requiredArrows": [4, 5]})");
     ASSERT_TRUE(game.Start());

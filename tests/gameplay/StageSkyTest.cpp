@@ -24,7 +24,7 @@ TEST(StageSky, FogLeavesEveryStageClear) {
     int levels = 1;
     for (int level = 1; level <= levels; ++level) {
         SCOPED_TRACE("stage " + std::to_string(level));
-        testing_support::TestGame game(testing_support::GameAssets());
+        headless::HeadlessGame game(headless::GameAssets());
         ASSERT_TRUE(game.Start());
         std::string error;
         ASSERT_TRUE(core::PreferencesStore::SetFromText("CompletedLevels=" + std::to_string(level - 1), error))

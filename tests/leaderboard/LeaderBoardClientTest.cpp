@@ -10,7 +10,7 @@
 #include "tests/net/HostileServer.h"
 
 using namespace std::chrono_literals;
-using testing_support::TestGame;
+using headless::HeadlessGame;
 
 namespace {
 
@@ -44,7 +44,7 @@ protected:
     }
 
     ScopedBoardAddress address_;
-    TestGame game_;
+    HeadlessGame game_;
 };
 
 TEST_F(LeaderBoardClientTest, SubmitsListsAndFindsEntriesOnTheBundledBoard) {
@@ -165,7 +165,7 @@ class LeaderBoardHostileTest : public ::testing::TestWithParam<HostileCase> {};
 TEST_P(LeaderBoardHostileTest, EndsAsANetworkFailureWithoutHoldingUpTheFrames) {
     HostileServer server(GetParam().behaviour);
     ScopedBoardAddress address(server.Url());
-    TestGame game;
+    HeadlessGame game;
     ASSERT_TRUE(game.Start());
 
     Outcome top;
@@ -193,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LeaderBoardSettingsAtRunTime, ABadBaseAddressFailsEveryRequestInALaterFrame) {
     ScopedBoardAddress address("ftp://somewhere");
-    TestGame game;
+    HeadlessGame game;
     ASSERT_TRUE(game.Start());
     Outcome top;
     LeaderBoard::To100(top.Result(), top.Failed());

@@ -18,7 +18,7 @@ struct FrameReport {
     std::chrono::steady_clock::duration longestFrame{};
 };
 
-inline FrameReport RunUntil(testing_support::TestGame& game, const std::function<bool()>& done,
+inline FrameReport RunUntil(headless::HeadlessGame& game, const std::function<bool()>& done,
                             std::chrono::milliseconds limit = std::chrono::seconds(5)) {
     using Clock = std::chrono::steady_clock;
     FrameReport report;
@@ -36,7 +36,7 @@ inline FrameReport RunUntil(testing_support::TestGame& game, const std::function
 }
 
 // Runs real frames for `duration` whatever happens, to give late answers their chance.
-inline void RunFor(testing_support::TestGame& game, std::chrono::milliseconds duration) {
+inline void RunFor(headless::HeadlessGame& game, std::chrono::milliseconds duration) {
     RunUntil(
         game, [] { return false; }, duration);
 }

@@ -22,7 +22,7 @@ std::string ReadFile(const std::filesystem::path& file) {
 
 ScreenFixture::ScreenFixture(std::optional<std::string> address) : address_(std::move(address)) {
     game_.WriteAsset("Scenes/LeaderBoard",
-                     ReadFile(testing_support::GameAssets() / "Scenes" / "LeaderBoard.json"));
+                     ReadFile(headless::GameAssets() / "Scenes" / "LeaderBoard.json"));
     game_.WriteAsset("Scenes/GamePlay", R"({"objects": [{"name": "Home"}]})");
     EXPECT_TRUE(game_.Start());
 }

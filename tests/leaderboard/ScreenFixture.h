@@ -40,9 +40,9 @@ public:
     std::vector<LeaderBoard::PlayerData> Rows();
     core::GameObject* PlayerRow();
 
-    testing_support::TestGame& game() { return game_; }
+    headless::HeadlessGame& game() { return game_; }
 
 private:
     ScopedBoardAddress address_;
-    testing_support::TestGame game_;
+    headless::HeadlessGame game_;
 };

@@ -30,7 +30,7 @@ class MotionFixture : public ::testing::Test {
 protected:
     MotionFixture() {
         for (const char* shared : {"sounds", "Animations", "GameData.json", "Characters"})
-            std::filesystem::create_symlink(testing_support::GameAssets() / shared, game.assetDir() / shared);
+            std::filesystem::create_symlink(headless::GameAssets() / shared, game.assetDir() / shared);
         // Characters swap to these when they go down; their looks are not our business here.
         game.WriteAsset("EnemyRagDoll", R"({"name": "EnemyRagDoll"})");
         game.WriteAsset("ZombieRagDoll", R"({"name": "ZombieRagDoll"})");
@@ -138,7 +138,7 @@ protected:
         return heard;
     }
 
-    testing_support::TestGame game;
+    headless::HeadlessGame game;
     Ref<GamePlayManager> flow;
 };
 

@@ -87,7 +87,7 @@ protected:
         return AddBody(o, mass);
     }
 
-    testing_support::TestGame game;
+    headless::HeadlessGame game;
 };
 
 }  // namespace physics_test

@@ -9,7 +9,7 @@
 #include "platform/render/backend/Image.h"
 
 using namespace core;
-using testing_support::TestGame;
+using headless::HeadlessGame;
 
 namespace {
 const char* kScene = R"({"objects": [
@@ -22,7 +22,7 @@ const char* kScene = R"({"objects": [
 }  // namespace
 
 TEST(SceneCamera, WorldToScreenAndBackThroughTheConvention) {
-    TestGame game;
+    HeadlessGame game;
     game.WriteAsset("Scenes/Test", kScene);
     ASSERT_TRUE(game.Start());
     ASSERT_TRUE(game.LoadScene("Test"));
@@ -42,13 +42,13 @@ TEST(SceneCamera, WorldToScreenAndBackThroughTheConvention) {
 }
 
 TEST(SceneRender, AScreenshotShowsWhatTheCameraSeesThroughItsMask) {
-    auto shot = TestGame::MakeTempDir("archery-shot") / "shot.png";
+    auto shot = HeadlessGame::MakeTempDir("archery-shot") / "shot.png";
     EngineOptions options;
     options.screenshotFile = shot.string();
     options.screenshotFrame = 2;
     options.width = 320;
     options.height = 240;
-    TestGame game({}, options);
+    HeadlessGame game({}, options);
     game.WriteAsset("Scenes/Test", kScene);
     ASSERT_TRUE(game.Start());
     if (!render::RenderSystem::Current()) GTEST_SKIP() << "no GL context on this machine";
@@ -70,7 +70,7 @@ TEST(SceneRender, AScreenshotShowsWhatTheCameraSeesThroughItsMask) {
 }
 
 TEST(SceneParticles, BurstsLiveForTheirLifetimeOnTheirClock) {
-    TestGame game;
+    HeadlessGame game;
     ASSERT_TRUE(game.Start());
     GameObject* o = GameObject::Create("sparks");
     auto* ps = o->AddComponent<render::ParticleSystem>();

@@ -29,7 +29,7 @@ Outcome RunScenario(const std::string& steps, const std::filesystem::path& dir, 
     core::Log::StartCapture();
     Outcome outcome;
     {
-        testing_support::TestGame game(testing_support::GameAssets(), options);
+        headless::HeadlessGame game(headless::GameAssets(), options);
         const auto began = std::chrono::steady_clock::now();
         const auto wallSeconds = [&] {
             return std::chrono::duration<float>(std::chrono::steady_clock::now() - began).count();
@@ -48,7 +48,7 @@ Outcome RunScenario(const std::string& steps, const std::filesystem::path& dir, 
 
 class Scenario : public ::testing::Test {
 protected:
-    const std::filesystem::path dir_ = testing_support::TestGame::MakeTempDir("scenario");
+    const std::filesystem::path dir_ = headless::HeadlessGame::MakeTempDir("scenario");
     void TearDown() override { std::filesystem::remove_all(dir_); }
 };
 

@@ -14,8 +14,8 @@ namespace {
 
 // The game's assets, linked in; the test's own scene goes into a folder of its own.
 std::filesystem::path LinkedGameAssets() {
-    auto dir = testing_support::TestGame::MakeTempDir("archery-shooting");
-    for (const auto& entry : std::filesystem::directory_iterator(testing_support::GameAssets()))
+    auto dir = headless::HeadlessGame::MakeTempDir("archery-shooting");
+    for (const auto& entry : std::filesystem::directory_iterator(headless::GameAssets()))
         if (entry.path().filename() != "Scenes")
             std::filesystem::create_symlink(std::filesystem::absolute(entry.path()),
                                             dir / entry.path().filename());

@@ -67,6 +67,6 @@ public:
 
 private:
     std::filesystem::path assets_;
-    testing_support::TestGame game_;
+    headless::HeadlessGame game_;
     core::Vector2 pointer_{270, 300};
 };

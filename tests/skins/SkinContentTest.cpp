@@ -8,7 +8,7 @@
 // The packaged content every skin and bow needs: a board per skin that
 // LoadStage can place, a picture and a bow object per bow.
 TEST(SkinContent, EverySkinHasABoardAndEveryBowAPictureAndAnObject) {
-    testing_support::TestGame game(testing_support::GameAssets());
+    headless::HeadlessGame game(headless::GameAssets());
     ASSERT_TRUE(game.Start());
     for (int skin = 0; skin < 10; ++skin) {
         SCOPED_TRACE("skin " + std::to_string(skin));
@@ -32,7 +32,7 @@ TEST(SkinContent, EverySkinHasABoardAndEveryBowAPictureAndAnObject) {
 }
 
 TEST(SkinContent, TheScreenLoadsCleanly) {
-    testing_support::TestGame game(testing_support::GameAssets());
+    headless::HeadlessGame game(headless::GameAssets());
     ASSERT_TRUE(game.Start());
     EXPECT_TRUE(game.LoadScene("Avatar"));
 }

@@ -26,7 +26,7 @@ protected:
     void PressBack() { fixture_.PressBack(); }
     void Frames(int count) { fixture_.Frames(count); }
     void RunFor(float seconds) { fixture_.RunFor(seconds); }
-    testing_support::TestGame& game() { return fixture_.game(); }
+    headless::HeadlessGame& game() { return fixture_.game(); }
 
     static std::string SkinTile(int i) { return "Canvas/Skins/Grid/Skin" + std::to_string(i); }
     static std::string BowTile(int i) {

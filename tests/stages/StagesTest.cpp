@@ -39,7 +39,7 @@ constexpr float kChest = 1.3f;  // above a character's feet
 // for the stage's own first frames; what was logged meanwhile is kept.
 class StageInPlay {
 public:
-    explicit StageInPlay(int level) : game_(testing_support::GameAssets()) {
+    explicit StageInPlay(int level) : game_(headless::GameAssets()) {
         core::Log::SetLevel(core::LogLevel::Warning);
         core::Log::StartCapture();
         started_ = game_.Start();
@@ -74,7 +74,7 @@ public:
     }
 
 private:
-    testing_support::TestGame game_;
+    headless::HeadlessGame game_;
     bool started_ = false, loaded_ = false;
     std::string log_;
 };

@@ -18,7 +18,7 @@ namespace {
 // Template paths of the world's content: stages, characters, props, boards,
 // effects, and the ragdolls, debris and blast at the top of the assets.
 std::vector<std::string> WorldTemplates() {
-    const std::filesystem::path root = testing_support::GameAssets();
+    const std::filesystem::path root = headless::GameAssets();
     std::vector<std::string> paths;
     auto add = [&](const std::filesystem::path& file) {
         if (file.extension() != ".json") return;
@@ -46,7 +46,7 @@ bool Draws(const core::GameObject& o) {
 }  // namespace
 
 TEST(Visibility, BothViewsDrawEveryPartOfTheWorldsContent) {
-    testing_support::TestGame game(testing_support::GameAssets());
+    headless::HeadlessGame game(headless::GameAssets());
     ASSERT_TRUE(game.Start());
     const std::vector<std::string> paths = WorldTemplates();
     ASSERT_GT(paths.size(), 30u);

@@ -12,7 +12,7 @@ namespace {
 class Content : public ::testing::Test {
 protected:
     Content() {
-        for (const auto& entry : std::filesystem::directory_iterator(testing_support::GameAssets()))
+        for (const auto& entry : std::filesystem::directory_iterator(headless::GameAssets()))
             if (entry.path().filename() != "ProjectSettings.json")
                 std::filesystem::create_symlink(entry.path(), game.assetDir() / entry.path().filename());
     }
@@ -42,7 +42,7 @@ protected:
         return names;
     }
 
-    testing_support::TestGame game;
+    headless::HeadlessGame game;
 };
 
 const char* const kCharacters[] = {"Characters/Humanoid", "Characters/Enemy", "Characters/BombCarrier",

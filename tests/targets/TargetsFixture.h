@@ -27,7 +27,7 @@ class TargetsFixture : public ::testing::Test {
 protected:
     TargetsFixture() {
         for (const char* shared : {"sounds", "GameData.json", "Animations"})
-            std::filesystem::create_symlink(testing_support::GameAssets() / shared, game.assetDir() / shared);
+            std::filesystem::create_symlink(headless::GameAssets() / shared, game.assetDir() / shared);
     }
 
     void SetUp() override {
@@ -111,7 +111,7 @@ protected:
         return static_cast<int>(std::count(heard.begin(), heard.end(), "sounds/" + clip));
     }
 
-    testing_support::TestGame game;
+    headless::HeadlessGame game;
 };
 
 }  // namespace targets_test

@@ -44,7 +44,7 @@ core::Json DrawScene() {
 }  // namespace
 
 TEST(DrawList, QuadsAndTextsInDrawingOrder) {
-    testing_support::TestGame game;
+    headless::HeadlessGame game;
     WritePicture(game.assetDir());
     game.WriteJsonAsset("Scenes/Test", {{"objects", DrawScene()}});
     ASSERT_TRUE(game.Start());
@@ -96,7 +96,7 @@ TEST(DrawList, QuadsAndTextsInDrawingOrder) {
 }
 
 TEST(DrawList, MissingSpriteIsALoadError) {
-    testing_support::TestGame game;
+    headless::HeadlessGame game;
     game.WriteJsonAsset("Scenes/Bad",
                         {{"objects", {CanvasNode("Canvas", {CentredNode("Pic", {0, 0}, {10, 10},
                                                                         {{{"type", "Image"}, {"sprite", "Pics/none"}}})})}}});

@@ -17,7 +17,7 @@ void CheckScene(const std::string& scene, const render::FontAtlas& font) {
     options.width = 1080;  // the reference layout
     options.height = 1920;
     options.date = "2024-03-15";
-    testing_support::TestGame game(testing_support::GameAssets(), options);
+    headless::HeadlessGame game(headless::GameAssets(), options);
     ASSERT_TRUE(game.Start());
     ASSERT_TRUE(game.LoadScene(scene));
     game.Frames(2);

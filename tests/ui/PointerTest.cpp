@@ -141,7 +141,7 @@ TEST(ButtonClick, SceneCallsReachMethodsByNameBeforeCodeListeners) {
 }
 
 TEST(ButtonClick, BadSceneCallsAreLoadErrors) {
-    testing_support::TestGame game;
+    headless::HeadlessGame game;
     game.WriteJsonAsset(
         "Scenes/Bad",
         {{"objects",

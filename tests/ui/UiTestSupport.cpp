@@ -43,7 +43,7 @@ core::Json ImageComponent(core::Color color) {
 
 UiGame::UiGame(const core::Json& objects, core::EngineOptions options) {
     Probe::log.clear();
-    game_ = std::make_unique<testing_support::TestGame>(std::filesystem::path(), options);
+    game_ = std::make_unique<headless::HeadlessGame>(std::filesystem::path(), options);
     game_->WriteJsonAsset("Scenes/Test", {{"objects", objects}});
     loaded_ = game_->Start() && game_->LoadScene("Test");
     game_->Frames(1);

@@ -52,7 +52,7 @@ public:
     explicit UiGame(const core::Json& objects, core::EngineOptions options = {});
 
     bool loaded() const { return loaded_; }
-    testing_support::TestGame& game() { return *game_; }
+    headless::HeadlessGame& game() { return *game_; }
 
     // Each pushes one event and runs one frame.
     void Press(float x, float y);
@@ -73,7 +73,7 @@ public:
 
 private:
     void Push(core::InputEvent e);
-    std::unique_ptr<testing_support::TestGame> game_;
+    std::unique_ptr<headless::HeadlessGame> game_;
     bool loaded_ = false;
 };
 

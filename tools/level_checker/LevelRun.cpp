@@ -38,7 +38,7 @@ core::Vector2 Centre(core::GameObject& object) {
 }
 
 // Press and release over a button, as a finger does.
-bool Click(testing_support::TestGame& game, const std::string& path) {
+bool Click(headless::HeadlessGame& game, const std::string& path) {
     core::GameObject* button = core::GameObject::FindByPath(path);
     if (!button || !button->activeInHierarchy()) return false;
     const core::Vector2 at = Centre(*button);
@@ -56,7 +56,7 @@ bool Decided() {
 // The scene's player rig and play overlay, and the finger on it.
 class Archer {
 public:
-    Archer(testing_support::TestGame& game, core::GameObject& overlay, core::Transform& viewRig,
+    Archer(headless::HeadlessGame& game, core::GameObject& overlay, core::Transform& viewRig,
            core::Transform& anchor, Arrow& arrow, render::Camera& view)
         : game_(game), viewRig_(viewRig), arrow_(arrow),
           finder_(viewRig, anchor, view, Crosshair(overlay)) {
@@ -138,7 +138,7 @@ private:
         game_.Frames(1, kDt);  // the render camera catches up with the view
     }
 
-    testing_support::TestGame& game_;
+    headless::HeadlessGame& game_;
     core::Transform& viewRig_;
     Arrow& arrow_;
     ShotFinder finder_;
@@ -171,7 +171,7 @@ LevelResult LevelRun::Play(int level) {
     core::EngineOptions options;
     options.date = "2024-03-15";
     options.setPrefs = {"LastDay=20240315", "Rated=1", "CompletedLevels=" + std::to_string(level - 1)};
-    testing_support::TestGame game(testing_support::GameAssets(), options);
+    headless::HeadlessGame game(headless::GameAssets(), options);
     if (!game.Start()) {
         result.note = "the engine did not start";
         return result;
@@ -230,7 +230,7 @@ LevelResult LevelRun::Play(int level) {
 }
 
 std::optional<int> LevelRun::ShippedLevels() {
-    core::Assets::SetRoot(testing_support::GameAssets());
+    core::Assets::SetRoot(headless::GameAssets());
     const GameData* data = core::Assets::LoadData<GameData>("GameData");
     if (!data) return std::nullopt;
     return data->MaxLevels;
