@@ -7,7 +7,7 @@
 
 #include "leaderboard/LeaderBoard.h"
 #include "tests/leaderboard/RealTimeFrames.h"
-#include "tests/net/HostileServer.h"
+#include "tests/platform/net/HostileServer.h"
 
 using namespace std::chrono_literals;
 using headless::HeadlessGame;

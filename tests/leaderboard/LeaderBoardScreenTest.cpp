@@ -12,7 +12,7 @@
 #include "leaderboard/SetPlayerData.h"
 #include "platform/ui/Text.h"
 #include "tests/leaderboard/ScreenFixture.h"
-#include "tests/net/HostileServer.h"
+#include "tests/platform/net/HostileServer.h"
 
 using namespace std::chrono_literals;
 using PlayerData = LeaderBoard::PlayerData;

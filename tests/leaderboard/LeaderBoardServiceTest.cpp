@@ -10,7 +10,7 @@
 #include "platform/net/HttpClient.h"
 #include "services/leaderboard/LeaderBoardService.h"
 #include "services/leaderboard/SqliteLeaderBoardStorage.h"
-#include "tests/net/PollUntil.h"
+#include "tests/platform/net/PollUntil.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "platform/headless/HeadlessGame.h"
 #include "platform/physics/Physics.h"
 #include "targets/Targets.h"
-#include "tests/audio_components/AudioScenes.h"
+#include "tests/audio/AudioScenes.h"
 
 namespace motion_test {
 

@@ -14,7 +14,7 @@
 #include "platform/headless/HeadlessGame.h"
 #include "platform/physics/Physics.h"
 #include "targets/Targets.h"
-#include "tests/audio_components/AudioScenes.h"
+#include "tests/audio/AudioScenes.h"
 
 namespace targets_test {
 

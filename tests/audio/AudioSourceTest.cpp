@@ -1,0 +1,89 @@
+// The engine-facing sound: the audio system of a headless run and the audio
+// source component, through the real loop.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "tests/audio/AudioScenes.h"
+
+using audio_tests::AudioGame;
+
+namespace {
+
+core::Json SourceNode(const std::string& name, core::Json source) {
+    source["type"] = "AudioSource";
+    return {{"name", name}, {"components", {source}}};
+}
+
+}  // namespace
+
+TEST(AudioSystem, HeadlessRunsPlaySilentlyWithoutWaiting) {
+    AudioGame game;
+    ASSERT_TRUE(game.Start());
+    EXPECT_EQ(AudioGame::Sound().device().DriverName(), audio::AudioDevice::kSilentDriver);
+    ASSERT_NE(AudioGame::Sound().Clip("sounds/coin"), nullptr);
+    EXPECT_EQ(AudioGame::Sound().Clip("sounds/coin"), AudioGame::Sound().Clip("sounds/coin"))
+        << "decoded once";
+}
+
+TEST(AudioSystem, AMissingSoundIsLoggedOnceAndStaysQuiet) {
+    AudioGame game;
+    ASSERT_TRUE(game.Start());
+    core::Log::StartCapture();
+    AudioGame::Sound().PlayOneShot("sounds/none", 1);
+    AudioGame::Sound().PlayOneShot("sounds/none", 1);
+    std::string log = core::Log::StopCapture();
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+    EXPECT_NE(log.find("sounds/none"), std::string::npos);
+    EXPECT_TRUE(AudioGame::Sound().recentOneShots().empty());
+}
+
+TEST(AudioSource, AMissingSoundInASceneIsALoadErrorNamingTheField) {
+    AudioGame game;
+    game.WriteScene("Bad", {SourceNode("Hum", {{"clip", "sounds/nothing"}})});
+    ASSERT_TRUE(game.Start());
+    core::Log::StartCapture();
+    EXPECT_FALSE(game.LoadScene("Bad"));
+    std::string log = core::Log::StopCapture();
+    EXPECT_NE(log.find("Hum"), std::string::npos) << log;
+    EXPECT_NE(log.find("clip"), std::string::npos) << log;
+    EXPECT_NE(log.find("sounds/nothing"), std::string::npos) << log;
+}
+
+TEST(AudioSource, LoopsFromActivationAndStopsWhenDeactivated) {
+    AudioGame game;
+    game.WriteScene("Hum",
+                    {SourceNode("Hum", {{"clip", "sounds/music"}, {"loop", true}, {"volume", 0.5}}),
+                     SourceNode("Quiet", {{"clip", "sounds/music"}, {"playOnAwake", false}})});
+    ASSERT_TRUE(game.Start());
+    ASSERT_TRUE(game.LoadScene("Hum"));
+    auto* hum = core::GameObject::Find("Hum")->GetComponent<audio::AudioSource>();
+    auto* quiet = core::GameObject::Find("Quiet")->GetComponent<audio::AudioSource>();
+    game.Frames(3);
+    EXPECT_TRUE(hum->isPlaying());
+    EXPECT_FLOAT_EQ(hum->volume(), 0.5f);
+    EXPECT_FALSE(quiet->isPlaying());
+
+    hum->gameObject().SetActive(false);
+    EXPECT_FALSE(hum->isPlaying());
+    hum->gameObject().SetActive(true);
+    EXPECT_TRUE(hum->isPlaying());
+}
+
+TEST(AudioSource, OneShotsPlayAtTheSourceVolumeTimesTheScale) {
+    AudioGame game;
+    game.WriteScene("Shots", {SourceNode("Shots", {{"volume", 0.5}})});
+    ASSERT_TRUE(game.Start());
+    ASSERT_TRUE(game.LoadScene("Shots"));
+    auto* source = core::GameObject::Find("Shots")->GetComponent<audio::AudioSource>();
+    source->PlayOneShot({"sounds/coin"}, 0.4f);
+    source->PlayOneShot({"sounds/key"});
+    source->SetVolume(3);
+    source->PlayOneShot({"sounds/tap"});
+    const auto& shots = AudioGame::Sound().recentOneShots();
+    ASSERT_EQ(shots.size(), 3u);
+    EXPECT_EQ(shots[0].clip, "sounds/coin");
+    EXPECT_FLOAT_EQ(shots[0].volume, 0.2f);
+    EXPECT_FLOAT_EQ(shots[1].volume, 0.5f);
+    EXPECT_FLOAT_EQ(shots[2].volume, 1.0f) << "volumes are clamped to 1";
+}
