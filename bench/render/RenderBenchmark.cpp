@@ -146,14 +146,14 @@ Context* Get(int msaaSamples) {
     options.vsync = false;
     auto window = Window::Create(options, error);
     if (!window) {
-        std::fprintf(stderr, "render_bench: %s\n", error.c_str());
+        std::fprintf(stderr, "bench_render: %s\n", error.c_str());
         return nullptr;
     }
     auto device =
         GlRenderDevice::Create(error, {.msaaSamples = msaaSamples, .shadowMapSize = 2048});
     auto atlas = FontAtlas::LoadSystemFont(error);
     if (!device || !atlas) {
-        std::fprintf(stderr, "render_bench: %s\n", error.c_str());
+        std::fprintf(stderr, "bench_render: %s\n", error.c_str());
         return nullptr;
     }
     device->SetFontAtlas(std::move(atlas));
