@@ -3,7 +3,7 @@
 #include "audio/Audio.h"
 #include "economy/GemsManager.h"
 #include "economy/ShowKeyAdded.h"
-#include "gameplay/LevelSelection.h"
+#include "gameplay/Gameplay.h"
 
 void KeyAdapter::Start() {
     if (LevelSelection::CurrentLevel <= LevelSelection::PlayedLevels) core::Destroy(&gameObject());

@@ -1,7 +1,7 @@
 #include "targets/Balloon.h"
 
 #include "audio/Audio.h"
-#include "motion/DroneSound.h"
+#include "motion/Motion.h"
 #include "targets/CustomParticles.h"
 
 void Balloon::Reflect(core::ClassBuilder<Balloon>& c) { c.Base<DynamicObject>().Field("myObject", &Balloon::myObject); }

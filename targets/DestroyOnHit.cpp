@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "gameplay/GamePlayManager.h"
+#include "gameplay/Gameplay.h"
 #include "targets/EnemyBody.h"
 #include "targets/Proxy.h"
 

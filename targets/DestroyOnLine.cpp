@@ -1,6 +1,6 @@
 #include "targets/DestroyOnLine.h"
 
-#include "ui/Edge.h"
+#include "ui/UiMotion.h"
 
 void DestroyOnLine::Update() {
     if (!Edge::edges.empty()) core::Destroy(&gameObject());

@@ -1,8 +1,8 @@
 #include "targets/EnemyBody.h"
 
 #include "audio/Audio.h"
-#include "gameplay/GamePlayManager.h"
-#include "motion/EnemyMovment.h"
+#include "gameplay/Gameplay.h"
+#include "motion/Motion.h"
 #include "targets/Bomb.h"
 #include "targets/DestroyOnHit.h"
 #include "targets/EnemyRagDoll.h"

@@ -1,7 +1,6 @@
 #include "ui/FirstShotHint.h"
 
-#include "gameplay/GamePlayManager.h"
-#include "gameplay/LevelSelection.h"
+#include "gameplay/Gameplay.h"
 
 ARCHERY_CLASS(FirstShotHint);
 
