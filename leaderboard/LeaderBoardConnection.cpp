@@ -5,10 +5,10 @@
 #include "services/leaderboard/LeaderBoardService.h"
 
 namespace {
-// Early in the frame, so answers that arrived are seen by this frame's routines.
-const bool kRegistered = core::RegisterSystem(150, [](const core::EngineOptions&) {
-    return std::make_unique<LeaderBoardConnection>(LeaderBoardSettings::FromEnvironment());
-});
+const bool kRegistered =
+    core::RegisterSystem(core::SystemOrder::LeaderBoard, [](const core::EngineOptions&) {
+        return std::make_unique<LeaderBoardConnection>(LeaderBoardSettings::FromEnvironment());
+    });
 }  // namespace
 
 LeaderBoardConnection* LeaderBoardConnection::Current() {

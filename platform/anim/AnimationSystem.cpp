@@ -13,7 +13,7 @@ std::vector<Animator*>& Enlisted() {
 }
 
 const bool registered = core::RegisterSystem(
-    AnimationSystem::kOrder,
+    core::SystemOrder::Animation,
     [](const core::EngineOptions&) { return std::make_unique<AnimationSystem>(); });
 
 }  // namespace

@@ -11,8 +11,6 @@ class Animator;
 
 class AnimationSystem : public core::EngineSystem {
 public:
-    static constexpr int kOrder = 300;
-
     void AfterUpdate() override;
 
     // Animators join while enabled on an active object.

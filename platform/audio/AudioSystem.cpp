@@ -11,13 +11,11 @@ namespace {
 
 AudioSystem* g_current = nullptr;
 
-// After the window (10) and physics, before late systems; audio has no frame work.
-constexpr int kSystemOrder = 400;
-
-const bool registered = core::RegisterSystem(kSystemOrder, [](const core::EngineOptions& options) {
-    return std::make_unique<AudioSystem>(options.headless ? AudioOutput::Silent
-                                                          : AudioOutput::Speakers);
-});
+const bool registered =
+    core::RegisterSystem(core::SystemOrder::Audio, [](const core::EngineOptions& options) {
+        return std::make_unique<AudioSystem>(options.headless ? AudioOutput::Silent
+                                                              : AudioOutput::Speakers);
+    });
 
 }  // namespace
 

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/SystemOrder.h"
+
 namespace core {
 
 struct EngineOptions {
@@ -54,7 +56,7 @@ public:
 
 // Modules register how to make their system; the engine makes them in order.
 struct SystemFactory {
-    int order;  // lower runs earlier in each moment
+    int order;  // lower runs earlier in each moment (core::SystemOrder)
     std::function<std::unique_ptr<EngineSystem>(const EngineOptions&)> make;
 };
 bool RegisterSystem(int order, std::function<std::unique_ptr<EngineSystem>(const EngineOptions&)> make);

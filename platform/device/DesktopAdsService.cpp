@@ -10,9 +10,10 @@
 namespace device {
 namespace {
 
-const bool registered = core::RegisterSystem(600, [](const core::EngineOptions&) {
-    return std::unique_ptr<core::EngineSystem>(new DesktopAdsService());
-});
+const bool registered =
+    core::RegisterSystem(core::SystemOrder::Ads, [](const core::EngineOptions&) {
+        return std::unique_ptr<core::EngineSystem>(new DesktopAdsService());
+    });
 
 // The card draws above everything the game puts up.
 constexpr int kCardSortingOrder = 30000;

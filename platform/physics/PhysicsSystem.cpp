@@ -14,9 +14,9 @@ namespace {
 
 PhysicsSystem* g_current = nullptr;
 
-const bool registered = core::RegisterSystem(PhysicsSystem::kOrder, [](const core::EngineOptions&) {
-    return std::make_unique<PhysicsSystem>();
-});
+const bool registered = core::RegisterSystem(
+    core::SystemOrder::Physics,
+    [](const core::EngineOptions&) { return std::make_unique<PhysicsSystem>(); });
 
 }  // namespace
 

@@ -21,8 +21,6 @@ class WorldQueries;
 
 class PhysicsSystem : public core::EngineSystem {
 public:
-    static constexpr int kOrder = 100;
-
     PhysicsSystem();
     ~PhysicsSystem() override;
     PhysicsSystem(const PhysicsSystem&) = delete;

@@ -27,14 +27,15 @@ std::vector<RenderSystem::OverlayProvider>& Providers() {
 glm::vec3 Rgb(const core::Color& c) { return {c.r, c.g, c.b}; }
 glm::vec4 Rgba(const core::Color& c) { return {c.r, c.g, c.b, c.a}; }
 
-const bool registered = core::RegisterSystem(10, [](const core::EngineOptions& options) {
-    // Headless runs draw only when a screenshot may be asked for.
-    if (options.headless && options.screenshotFile.empty() && options.scenario.empty())
-        return std::unique_ptr<core::EngineSystem>();
-    auto system = std::make_unique<RenderSystem>(options);
-    if (!system->ok()) return std::unique_ptr<core::EngineSystem>();
-    return std::unique_ptr<core::EngineSystem>(std::move(system));
-});
+const bool registered =
+    core::RegisterSystem(core::SystemOrder::Render, [](const core::EngineOptions& options) {
+        // Headless runs draw only when a screenshot may be asked for.
+        if (options.headless && options.screenshotFile.empty() && options.scenario.empty())
+            return std::unique_ptr<core::EngineSystem>();
+        auto system = std::make_unique<RenderSystem>(options);
+        if (!system->ok()) return std::unique_ptr<core::EngineSystem>();
+        return std::unique_ptr<core::EngineSystem>(std::move(system));
+    });
 }  // namespace
 
 RenderSystem* RenderSystem::Current() { return g_current; }

@@ -13,18 +13,20 @@ constexpr float kAimTolerance = 0.01f;  // degrees
 constexpr int kMostAimMoves = 8;
 constexpr float kDegreesAcrossTouch = 45;  // a first guess of how far a drag across the touch area turns
 
-const bool registered = core::RegisterSystem(ScenarioPlayer::kOrder, [](const core::EngineOptions& options) {
-    if (options.scenario.empty()) return std::unique_ptr<core::EngineSystem>();
-    std::vector<ScenarioStep> steps;
-    std::string error;
-    if (!ScenarioStep::Load(options.scenario, steps, error)) {
-        core::LogError("scenario: ", error);
-        // An unreadable scenario fails the run rather than leaving the game running unchecked.
-        if (core::Engine* engine = core::Engine::Current()) engine->Quit(1);
-        return std::unique_ptr<core::EngineSystem>();
-    }
-    return std::unique_ptr<core::EngineSystem>(std::make_unique<ScenarioPlayer>(std::move(steps)));
-});
+const bool registered =
+    core::RegisterSystem(core::SystemOrder::Scenario, [](const core::EngineOptions& options) {
+        if (options.scenario.empty()) return std::unique_ptr<core::EngineSystem>();
+        std::vector<ScenarioStep> steps;
+        std::string error;
+        if (!ScenarioStep::Load(options.scenario, steps, error)) {
+            core::LogError("scenario: ", error);
+            // An unreadable scenario fails the run rather than leaving the game running unchecked.
+            if (core::Engine* engine = core::Engine::Current()) engine->Quit(1);
+            return std::unique_ptr<core::EngineSystem>();
+        }
+        return std::unique_ptr<core::EngineSystem>(
+            std::make_unique<ScenarioPlayer>(std::move(steps)));
+    });
 
 float SignedAngle(float degrees) { return degrees > 180 ? degrees - 360 : degrees; }
 

@@ -16,8 +16,6 @@ namespace scenario {
 
 class ScenarioPlayer : public core::EngineSystem {
 public:
-    static constexpr int kOrder = 0;
-
     explicit ScenarioPlayer(std::vector<ScenarioStep> steps) : steps_(std::move(steps)) {}
     void BeginFrame() override;
 

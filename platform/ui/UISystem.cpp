@@ -11,7 +11,7 @@ namespace ui {
 namespace {
 UISystem* g_current = nullptr;
 
-const bool registered = core::RegisterSystem(UISystem::kOrder, [](const core::EngineOptions&) {
+const bool registered = core::RegisterSystem(core::SystemOrder::UI, [](const core::EngineOptions&) {
     return std::unique_ptr<core::EngineSystem>(std::make_unique<UISystem>());
 });
 

@@ -21,7 +21,6 @@ class InputField;
 
 class UISystem : public core::EngineSystem {
 public:
-    static constexpr int kOrder = 100;  // after the input script (0) and the window (10) have fed input
     static UISystem* Current();
 
     UISystem();
