@@ -1,18 +1,13 @@
 #include "services/leaderboard/LeaderBoardService.h"
 
-#include <httplib.h>
-
 #include <algorithm>
 #include <charconv>
-#include <chrono>
 #include <optional>
-#include <string_view>
+#include <vector>
 
 #include "services/leaderboard/SqliteLeaderBoardStorage.h"
 
 namespace {
-
-constexpr const char* kText = "text/plain; charset=utf-8";
 
 // Takes as long for a wrong code as for a right one, so the write code cannot
 // be guessed one character at a time from the answer times.
@@ -28,19 +23,20 @@ bool SameCode(std::string_view given, std::string_view expected) {
 // underscores; anything else would not survive the pipe-separated reply.
 bool IsWireName(std::string_view name) {
     if (name.empty() || name.size() > LeaderBoardService::maxNameLength) return false;
-    for (char c : name) {
-        const bool allowed =
-            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-        if (!allowed) return false;
-    }
-    return true;
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               c == '_';
+    });
 }
 
-std::optional<int32_t> ReadNumber(std::string_view text) {
+// A whole number from 0 to the 32-bit maximum, digits only: the game writes
+// levels, coins and counts so, and a sign or a negative value is refused.
+std::optional<int32_t> ReadCount(std::string_view text) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos)
+        return std::nullopt;
     int32_t value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
     return value;
 }
 
@@ -48,18 +44,28 @@ std::optional<int32_t> ReadNumber(std::string_view text) {
 // empty: the game collapses "||" before it counts fields.
 std::string Lines(const std::vector<LeaderBoardEntry>& entries) {
     std::string body;
+    body.reserve(entries.size() * 72);  // a hundred lines, one allocation
     for (const LeaderBoardEntry& entry : entries) {
-        body += entry.name + '|' + std::to_string(entry.level) + '|' + std::to_string(entry.coins) +
-                '|' + (entry.updated.empty() ? "-" : entry.updated) + '|' +
-                std::to_string(entry.position) + '\n';
+        body.append(entry.name).append(1, '|').append(std::to_string(entry.level));
+        body.append(1, '|').append(std::to_string(entry.coins)).append(1, '|');
+        body.append(entry.updated.empty() ? "-" : entry.updated).append(1, '|');
+        body.append(std::to_string(entry.position)).append(1, '\n');
     }
     return body;
 }
 
-void Answer(httplib::Response& response, int status, const std::string& body) {
-    response.status = status;
-    response.set_content(body, kText);
+std::vector<std::string_view> Pieces(std::string_view path) {
+    std::vector<std::string_view> pieces;
+    for (;;) {
+        const size_t slash = path.find('/');
+        pieces.push_back(path.substr(0, slash));
+        if (slash == std::string_view::npos) return pieces;
+        path.remove_prefix(slash + 1);
+    }
 }
+
+const HttpAnswer kWrongCode{403, "wrong code\n"};
+const HttpAnswer kStorageFailed{500, "storage failed\n"};
 
 }  // namespace
 
@@ -69,12 +75,11 @@ std::unique_ptr<LeaderBoardService> LeaderBoardService::StartLocal(const std::st
                                                                    std::string& error) {
     auto storage = SqliteLeaderBoardStorage::Open(databaseFile, error);
     if (!storage) return nullptr;
-    auto service = std::make_unique<LeaderBoardService>(
-        std::move(storage), Settings{"127.0.0.1", 0, writeCode, readCode});
-    if (!service->Start()) {
-        error = "cannot listen on a loopback port";
-        return nullptr;
-    }
+    Settings settings{"127.0.0.1", 0, writeCode, readCode, {}};
+    // One player's game: two threads are plenty.
+    settings.limits.threads = 2;
+    auto service = std::make_unique<LeaderBoardService>(std::move(storage), std::move(settings));
+    if (!service->Start(error)) return nullptr;
     return service;
 }
 
@@ -82,88 +87,62 @@ LeaderBoardService::LeaderBoardService(std::unique_ptr<LeaderBoardStorage> stora
                                        Settings settings)
     : storage_(std::move(storage)),
       settings_(std::move(settings)),
-      server_(std::make_unique<httplib::Server>()) {
-    // A development board has few players; a small pool keeps it light in the game.
-    server_->new_task_queue = [] { return new httplib::ThreadPool(4); };
-    server_->set_read_timeout(std::chrono::seconds(2));
-    server_->set_write_timeout(std::chrono::seconds(2));
-    server_->set_payload_max_length(1024);
-    // One request per connection: the server cannot end a connection kept idle
-    // for reuse, and one held open would hold up Stop until it timed out.
-    server_->set_keep_alive_max_count(1);
-
-    server_->Get(R"(/lb/([^/]+)/add/([^/]+)/([^/]+)/([^/]+))",
-                 [this](const httplib::Request& q, httplib::Response& r) { Add(q, r); });
-    server_->Get(R"(/lb/([^/]+)/pipe/([^/]+))",
-                 [this](const httplib::Request& q, httplib::Response& r) { Top(q, r); });
-    server_->Get(R"(/lb/([^/]+)/pipe-get/([^/]+))",
-                 [this](const httplib::Request& q, httplib::Response& r) { Find(q, r); });
-}
+      front_([this](std::string_view path) { return Answer(path); }, settings_.limits) {}
 
 LeaderBoardService::~LeaderBoardService() {
     Stop();
 }
 
-bool LeaderBoardService::Start() {
-    if (listener_.joinable()) return !listenerEnded_;
-    if (settings_.port == 0) {
-        port_ = server_->bind_to_any_port(settings_.bindAddress);
-    } else {
-        port_ = server_->bind_to_port(settings_.bindAddress, settings_.port) ? settings_.port : -1;
-    }
-    if (port_ <= 0) {
-        port_ = 0;
-        return false;
-    }
-    listener_ = std::thread([this] {
-        server_->listen_after_bind();
-        listenerEnded_ = true;
-    });
-    // The server ignores stop() until it is listening, so Start waits for that.
-    while (!server_->is_running() && !listenerEnded_)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return !listenerEnded_;
+bool LeaderBoardService::Start(std::string& error) {
+    return front_.Start(settings_.bindAddress, settings_.port, error);
 }
 
 void LeaderBoardService::Stop() {
-    if (!listener_.joinable()) return;
-    server_->stop();
-    listener_.join();
+    front_.Stop();
 }
 
 std::string LeaderBoardService::BaseAddress() const {
     const bool ipv6 = settings_.bindAddress.find(':') != std::string::npos;
     const std::string host = ipv6 ? "[" + settings_.bindAddress + "]" : settings_.bindAddress;
-    return "http://" + host + ":" + std::to_string(port_);
+    return "http://" + host + ":" + std::to_string(Port());
 }
 
-void LeaderBoardService::Add(const httplib::Request& request, httplib::Response& response) {
-    if (!SameCode(request.matches[1].str(), settings_.writeCode))
-        return Answer(response, 403, "wrong code\n");
-    const std::string name = request.matches[2].str();
-    const auto level = ReadNumber(request.matches[3].str());
-    const auto coins = ReadNumber(request.matches[4].str());
-    if (!IsWireName(name) || !level || !coins) return Answer(response, 400, "bad entry\n");
-    if (!storage_->Submit(name, *level, *coins)) return Answer(response, 500, "storage failed\n");
-    Answer(response, 200, "OK");
+HttpAnswer LeaderBoardService::Answer(std::string_view path) {
+    const std::vector<std::string_view> pieces = Pieces(path);
+    // "", "lb", code, request, ...
+    if (pieces.size() >= 5 && pieces[0].empty() && pieces[1] == "lb") {
+        const std::string_view request = pieces[3];
+        if (request == "add" && pieces.size() == 7)
+            return Add(pieces[2], pieces[4], pieces[5], pieces[6]);
+        if (request == "pipe" && pieces.size() == 5) return Top(pieces[2], pieces[4]);
+        if (request == "pipe-get" && pieces.size() == 5) return Find(pieces[2], pieces[4]);
+    }
+    return {404, "not found\n"};
 }
 
-void LeaderBoardService::Top(const httplib::Request& request, httplib::Response& response) {
-    if (!SameCode(request.matches[1].str(), settings_.readCode))
-        return Answer(response, 403, "wrong code\n");
-    const auto count = ReadNumber(request.matches[2].str());
-    if (!count || *count < 0) return Answer(response, 400, "bad count\n");
-    const auto entries = storage_->Top(std::min(*count, maxCount));
-    if (!entries) return Answer(response, 500, "storage failed\n");
-    Answer(response, 200, Lines(*entries));
+HttpAnswer LeaderBoardService::Add(std::string_view code, std::string_view name,
+                                   std::string_view level, std::string_view coins) {
+    if (!SameCode(code, settings_.writeCode)) return kWrongCode;
+    const auto levelValue = ReadCount(level);
+    const auto coinsValue = ReadCount(coins);
+    if (!IsWireName(name) || !levelValue || !coinsValue) return {400, "bad entry\n"};
+    if (!storage_->Submit(name, *levelValue, *coinsValue)) return kStorageFailed;
+    return {200, "OK"};
 }
 
-void LeaderBoardService::Find(const httplib::Request& request, httplib::Response& response) {
-    if (!SameCode(request.matches[1].str(), settings_.readCode))
-        return Answer(response, 403, "wrong code\n");
-    const std::string name = request.matches[2].str();
-    if (!IsWireName(name)) return Answer(response, 400, "bad name\n");
+HttpAnswer LeaderBoardService::Top(std::string_view code, std::string_view count) {
+    if (!SameCode(code, settings_.readCode)) return kWrongCode;
+    const auto countValue = ReadCount(count);
+    if (!countValue) return {400, "bad count\n"};
+    const auto entries = storage_->Top(std::min(*countValue, maxCount));
+    if (!entries) return kStorageFailed;
+    return {200, Lines(*entries)};
+}
+
+HttpAnswer LeaderBoardService::Find(std::string_view code, std::string_view name) {
+    if (!SameCode(code, settings_.readCode)) return kWrongCode;
+    if (!IsWireName(name)) return {400, "bad name\n"};
     const auto entries = storage_->Find(name);
-    if (!entries) return Answer(response, 500, "storage failed\n");
-    Answer(response, 200, Lines(*entries));
+    if (!entries) return kStorageFailed;
+    return {200, Lines(*entries)};
 }

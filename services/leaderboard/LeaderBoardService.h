@@ -1,6 +1,7 @@
 #pragma once
-// The development leaderboard service: answers the game's three requests over
-// HTTP on a thread of its own, from a board kept in a LeaderBoardStorage.
+// The leaderboard service: answers the game's three requests over HTTP from a
+// board kept in a LeaderBoardStorage. It keeps no state of its own, so several
+// processes can serve one shared storage (Redis).
 //
 //   GET /lb/{write code}/add/{name}/{level}/{coins}   -> "OK"
 //   GET /lb/{read code}/pipe/{count}                  -> the first entries
@@ -8,21 +9,17 @@
 //
 // Entries are lines "name|level|coins|updated|position", each ended by a line
 // feed; names stay in wire form (underscores for spaces), the position is
-// zero-based. A wrong code is 403, a malformed name or number 400, a storage
-// failure 500. The codes never appear in anything the service writes out.
-#include <atomic>
+// zero-based. A wrong code is 403, a malformed name or number 400 (levels and
+// coins are whole numbers from 0), a storage failure 500; the front adds its
+// own refusals (HttpFront.h). No answer repeats a piece of the request, and
+// the codes never appear in anything the service writes out.
 #include <cstddef>
 #include <memory>
 #include <string>
-#include <thread>
+#include <string_view>
 
+#include "services/leaderboard/HttpFront.h"
 #include "services/leaderboard/LeaderBoardStorage.h"
-
-namespace httplib {
-class Server;
-struct Request;
-struct Response;
-}  // namespace httplib
 
 class LeaderBoardService {
 public:
@@ -31,6 +28,7 @@ public:
         int port = 0;  // 0: any free port
         std::string writeCode;
         std::string readCode;
+        HttpFront::Limits limits;
     };
 
     // Names are letters, digits and underscores, at most this long.
@@ -53,24 +51,25 @@ public:
     LeaderBoardService& operator=(const LeaderBoardService&) = delete;
 
     // Binds and starts answering; returns once requests are being accepted.
-    // False when the address or port cannot be bound.
-    [[nodiscard]] bool Start();
-    // Waits for requests in progress to finish. Safe to call more than once.
+    // False, with `error` saying why, when the address or port cannot be bound.
+    [[nodiscard]] bool Start(std::string& error);
+    // Closes the connections and waits for requests in progress. Safe to call twice.
     void Stop();
 
-    int Port() const { return port_; }
+    int Port() const { return front_.Port(); }
     // "http://host:port", the base address the game's requests go under.
     std::string BaseAddress() const;
 
+    // The answer to one request path; what the front runs for each request.
+    HttpAnswer Answer(std::string_view path);
+
 private:
-    void Add(const httplib::Request& request, httplib::Response& response);
-    void Top(const httplib::Request& request, httplib::Response& response);
-    void Find(const httplib::Request& request, httplib::Response& response);
+    HttpAnswer Add(std::string_view code, std::string_view name, std::string_view level,
+                   std::string_view coins);
+    HttpAnswer Top(std::string_view code, std::string_view count);
+    HttpAnswer Find(std::string_view code, std::string_view name);
 
     std::unique_ptr<LeaderBoardStorage> storage_;
     Settings settings_;
-    std::unique_ptr<httplib::Server> server_;
-    std::thread listener_;
-    std::atomic<bool> listenerEnded_{false};
-    int port_ = 0;
+    HttpFront front_;
 };

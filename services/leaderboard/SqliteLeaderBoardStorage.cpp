@@ -23,19 +23,27 @@ ON CONFLICT (name) DO UPDATE
 SET level = excluded.level, coins = excluded.coins, updated = excluded.updated
 )sql";
 
+// Walks the board-order index and stops at the count; the positions are the
+// row numbers (the last column only keeps the column layout of kFind).
 constexpr const char* kTop = R"sql(
-SELECT name, level, coins, updated, ROW_NUMBER() OVER board - 1
+SELECT name, level, coins, updated, 0
 FROM entries
-WINDOW board AS (ORDER BY level DESC, coins DESC, id)
 ORDER BY level DESC, coins DESC, id
 LIMIT ?1
 )sql";
 
+// The place is the count of entries ahead, in three counts that each walk one
+// range of the board-order index (one count with OR makes SQLite collect row
+// ids first, ten times slower): it grows with the place, and is far cheaper
+// than numbering the whole board.
 constexpr const char* kFind = R"sql(
-SELECT name, level, coins, updated, position FROM (
-    SELECT name, level, coins, updated,
-           ROW_NUMBER() OVER (ORDER BY level DESC, coins DESC, id) - 1 AS position
-    FROM entries)
+SELECT name, level, coins, updated,
+       (SELECT COUNT(*) FROM entries AS ahead WHERE ahead.level > entry.level) +
+       (SELECT COUNT(*) FROM entries AS ahead
+        WHERE ahead.level = entry.level AND ahead.coins > entry.coins) +
+       (SELECT COUNT(*) FROM entries AS ahead
+        WHERE ahead.level = entry.level AND ahead.coins = entry.coins AND ahead.id < entry.id)
+FROM entries AS entry
 WHERE name = ?1
 )sql";
 
@@ -107,6 +115,11 @@ std::unique_ptr<SqliteLeaderBoardStorage> SqliteLeaderBoardStorage::Open(const s
         return fail("cannot open the board " + file);
     // Another process (a second service, a shell) may hold the file briefly.
     sqlite3_busy_timeout(database, 2000);
+    // Readers no longer wait for a writer, and a submission is one append to
+    // the log instead of a synced journal: safe when the process dies, and a
+    // power cut loses at most the last submissions.
+    sqlite3_exec(database, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr,
+                 nullptr);
     if (sqlite3_exec(database, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK)
         return fail("cannot set up the board " + file);
 
@@ -138,6 +151,24 @@ SqliteLeaderBoardStorage::~SqliteLeaderBoardStorage() {
 
 bool SqliteLeaderBoardStorage::Submit(std::string_view name, int32_t level, int32_t coins) {
     std::lock_guard lock(mutex_);
+    return SubmitLocked(name, level, coins);
+}
+
+bool SqliteLeaderBoardStorage::SubmitAll(const std::vector<LeaderBoardScore>& scores) {
+    std::lock_guard lock(mutex_);
+    // One transaction: one write to the disk instead of one per entry, and all or none.
+    if (sqlite3_exec(database_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return false;
+    for (const LeaderBoardScore& score : scores) {
+        if (!SubmitLocked(score.name, score.level, score.coins)) {
+            sqlite3_exec(database_, "ROLLBACK", nullptr, nullptr, nullptr);
+            return false;
+        }
+    }
+    return sqlite3_exec(database_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+bool SqliteLeaderBoardStorage::SubmitLocked(std::string_view name, int32_t level, int32_t coins) {
     sqlite3_stmt* statement = statements_->submit.get();
     ResetOnExit reset(statement);
     return BindName(statement, 1, name) && sqlite3_bind_int(statement, 2, level) == SQLITE_OK &&
@@ -152,7 +183,11 @@ std::optional<std::vector<LeaderBoardEntry>> SqliteLeaderBoardStorage::Top(int c
     sqlite3_stmt* statement = statements_->top.get();
     ResetOnExit reset(statement);
     if (sqlite3_bind_int(statement, 1, count) != SQLITE_OK) return std::nullopt;
-    return ReadEntries(statement);
+    auto entries = ReadEntries(statement);
+    if (entries)
+        for (size_t i = 0; i < entries->size(); ++i)
+            (*entries)[i].position = static_cast<int64_t>(i);
+    return entries;
 }
 
 std::optional<std::vector<LeaderBoardEntry>> SqliteLeaderBoardStorage::Find(std::string_view name) {

@@ -18,12 +18,14 @@ public:
     ~SqliteLeaderBoardStorage() override;
 
     bool Submit(std::string_view name, int32_t level, int32_t coins) override;
+    bool SubmitAll(const std::vector<LeaderBoardScore>& scores) override;
     std::optional<std::vector<LeaderBoardEntry>> Top(int count) override;
     std::optional<std::vector<LeaderBoardEntry>> Find(std::string_view name) override;
 
 private:
     struct Statements;
     SqliteLeaderBoardStorage(sqlite3* database, std::unique_ptr<Statements> statements);
+    bool SubmitLocked(std::string_view name, int32_t level, int32_t coins);
 
     // The service answers on several threads and the statements are shared.
     std::mutex mutex_;

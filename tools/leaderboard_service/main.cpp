@@ -1,6 +1,7 @@
-// Runs the development leaderboard service until interrupted.
+// Runs the leaderboard service until interrupted.
 //
-//   leaderboard_service [--port N] [--db FILE] [--bind ADDRESS]
+//   leaderboard_service [--port N] [--bind ADDRESS] [--storage sqlite:PATH|redis://HOST:PORT]
+//                       [--threads N] [--requests-per-second N]
 //                       [--write-code CODE] [--read-code CODE]
 //
 // The codes default to the game's leaderboard settings (the build's values,
@@ -9,46 +10,68 @@
 // keeps the codes out of the process list; the flags are for quick trials.
 #include <pthread.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "leaderboard/LeaderBoardSettings.h"
 #include "services/leaderboard/LeaderBoardService.h"
-#include "services/leaderboard/SqliteLeaderBoardStorage.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: leaderboard_service [--port N] [--db FILE] [--bind ADDRESS]\n"
+    "usage: leaderboard_service [--port N] [--bind ADDRESS] [--storage STORAGE]\n"
+    "                           [--threads N] [--requests-per-second N]\n"
     "                           [--write-code CODE] [--read-code CODE]\n"
-    "  --port N      port to listen on (default 8765; 0 picks a free one)\n"
-    "  --db FILE     SQLite file of the board (default leaderboard.db)\n"
-    "  --bind ADDR   address to listen on (default 127.0.0.1)\n";
+    "  --port N        port to listen on (default 8765; 0 picks a free one)\n"
+    "  --bind ADDR     address to listen on (default 127.0.0.1)\n"
+    "  --storage S     sqlite:PATH (default sqlite:leaderboard.db) or redis://HOST:PORT\n"
+    "  --threads N     threads that serve connections (default: two per core)\n"
+    "  --requests-per-second N\n"
+    "                  budget of one client address, twice that in a burst (default 100;\n"
+    "                  0: no budget, for load tests behind nothing else)\n";
 
 struct Options {
     LeaderBoardService::Settings service;
-    std::string databaseFile = "leaderboard.db";
+    std::string storage = "sqlite:leaderboard.db";
 };
+
+bool ReadWhole(const std::string& text, long low, long high, long& value) {
+    char* end = nullptr;
+    value = std::strtol(text.c_str(), &end, 10);
+    return !text.empty() && *end == '\0' && value >= low && value <= high;
+}
 
 bool ReadOptions(int argc, char** argv, Options& options) {
     const LeaderBoardSettings game = LeaderBoardSettings::FromEnvironment();
     options.service.port = 8765;
     options.service.writeCode = game.privateCode;
     options.service.readCode = game.public_code;
+    // A thread waits out each storage round trip, so twice the cores keep the
+    // cores busy (measured on Redis: 1.4 times the throughput of one per core).
+    options.service.limits.threads =
+        static_cast<int>(std::max(4u, 2 * std::thread::hardware_concurrency()));
     for (int i = 1; i < argc; ++i) {
         const std::string_view flag = argv[i];
         if (i + 1 >= argc) return false;
         const std::string value = argv[++i];
+        long number = 0;
         if (flag == "--port") {
-            char* end = nullptr;
-            const long port = std::strtol(value.c_str(), &end, 10);
-            if (value.empty() || *end != '\0' || port < 0 || port > 65535) return false;
-            options.service.port = static_cast<int>(port);
-        } else if (flag == "--db") {
-            options.databaseFile = value;
+            if (!ReadWhole(value, 0, 65535, number)) return false;
+            options.service.port = static_cast<int>(number);
+        } else if (flag == "--storage") {
+            options.storage = value;
+        } else if (flag == "--threads") {
+            if (!ReadWhole(value, 1, 256, number)) return false;
+            options.service.limits.threads = static_cast<int>(number);
+        } else if (flag == "--requests-per-second") {
+            if (!ReadWhole(value, 0, 1000000, number)) return false;
+            options.service.limits.requestsPerSecond = static_cast<double>(number);
+            options.service.limits.burst = 2.0 * static_cast<double>(number);
         } else if (flag == "--bind") {
             options.service.bindAddress = value;
         } else if (flag == "--write-code") {
@@ -80,19 +103,18 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     std::string error;
-    auto storage = SqliteLeaderBoardStorage::Open(options.databaseFile, error);
+    auto storage = OpenLeaderBoardStorage(options.storage, error);
     if (!storage) {
         std::fprintf(stderr, "leaderboard_service: %s\n", error.c_str());
         return 1;
     }
     LeaderBoardService service(std::move(storage), options.service);
-    if (!service.Start()) {
-        std::fprintf(stderr, "leaderboard_service: cannot listen on %s port %d\n",
-                     options.service.bindAddress.c_str(), options.service.port);
+    if (!service.Start(error)) {
+        std::fprintf(stderr, "leaderboard_service: %s\n", error.c_str());
         return 1;
     }
     std::printf("leaderboard service at %s, board in %s\n", service.BaseAddress().c_str(),
-                options.databaseFile.c_str());
+                options.storage.c_str());
     if (options.service.bindAddress != "127.0.0.1" && options.service.bindAddress != "::1")
         std::printf("note: plain HTTP; the codes cross the network unencrypted\n");
     std::fflush(stdout);
