@@ -1,16 +1,21 @@
 // The game executable: in a window by default, or headless for tests and tools.
 #include <cstdio>
 
+#include "app/CommandLine.h"
 #include "platform/core/Core.h"
 
 int main(int argc, char** argv) {
-    core::EngineOptions options;
+    CommandLine commandLine;
     std::string error;
-    if (!core::EngineOptions::Parse(argc, argv, options, error)) {
-        std::fprintf(stderr, "%s\n%s", error.c_str(), core::EngineOptions::Usage().c_str());
+    if (!ParseCommandLine(argc, argv, commandLine, error)) {
+        std::fprintf(stderr, "%s\n%s", error.c_str(), CommandLineUsage().c_str());
         return 2;
     }
-    core::Engine engine(options);
+    if (commandLine.help) {
+        std::fputs(CommandLineUsage().c_str(), stdout);
+        return 0;
+    }
+    core::Engine engine(commandLine.engine);
     if (!engine.Start()) return 1;
     return engine.Run();
 }

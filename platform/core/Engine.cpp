@@ -1,7 +1,6 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <cstdlib>
 
@@ -32,138 +31,10 @@ std::vector<SystemFactory>& Factories() {
     return factories;
 }
 
-bool ParseInt(std::string_view text, long long& out) {
-    auto r = std::from_chars(text.data(), text.data() + text.size(), out);
-    return r.ec == std::errc() && r.ptr == text.data() + text.size() && !text.empty();
-}
-
-bool ParseFloat(std::string_view text, float& out) {
-    try {
-        size_t used = 0;
-        out = std::stof(std::string(text), &used);
-        return used == text.size();
-    } catch (...) {
-        return false;
-    }
-}
-
-// "FILE" or "FILE<sep>N"
-bool SplitFileFrame(std::string_view text, char sep, std::string& file, int& frame) {
-    size_t at = text.rfind(sep);
-    long long n = -1;
-    if (at != std::string_view::npos && ParseInt(text.substr(at + 1), n)) {
-        file = std::string(text.substr(0, at));
-        frame = static_cast<int>(n);
-    } else {
-        file = std::string(text);
-        frame = -1;
-    }
-    return !file.empty();
-}
 }  // namespace
 
 bool RegisterSystem(int order, std::function<std::unique_ptr<EngineSystem>(const EngineOptions&)> make) {
     Factories().push_back({order, std::move(make)});
-    return true;
-}
-
-std::string EngineOptions::Usage() {
-    return "options:\n"
-           "  --headless              no window, null renderer, silent audio\n"
-           "  --frames N              run N frames, then exit\n"
-           "  --scene NAME            the scene to start in\n"
-           "  --fixed-dt S            every frame lasts S seconds (deterministic runs)\n"
-           "  --data-dir DIR          where preferences and saved data live\n"
-           "  --assets DIR            the asset folder\n"
-           "  --seed N                seed of the random source\n"
-           "  --log-level LEVEL       debug, info, warning, error or none\n"
-           "  --set-pref KEY=VALUE    store a preference before the first scene (repeatable)\n"
-           "  --date YYYY-MM-DD       the local date the game sees\n"
-           "  --dump FILE[@FRAME]     write the game's state as JSON after that frame (default: the last)\n"
-           "  --input FILE            play a script of pointer and key events\n"
-           "  --scenario FILE         play a scripted run with checks and screenshots; exit 1 when a check fails\n"
-           "  --screenshot FILE[,FRAME]  write a PNG of that frame (default: the last)\n"
-           "  --size WxH              window size in pixels (default 540x960)\n"
-           "  --notch                 simulate a phone's notch for the safe area\n";
-}
-
-bool EngineOptions::Parse(int argc, const char* const* argv, EngineOptions& out, std::string& error) {
-    for (int i = 1; i < argc; ++i) {
-        std::string_view arg = argv[i];
-        auto value = [&](std::string_view& v) {
-            if (i + 1 >= argc) {
-                error = std::string(arg) + " needs a value";
-                return false;
-            }
-            v = argv[++i];
-            return true;
-        };
-        std::string_view v;
-        long long n = 0;
-        if (arg == "--headless") {
-            out.headless = true;
-        } else if (arg == "--notch") {
-            out.notch = true;
-        } else if (arg == "--frames") {
-            if (!value(v)) return false;
-            if (!ParseInt(v, n) || n < 0) return error = "--frames takes a whole number", false;
-            out.frames = static_cast<int>(n);
-        } else if (arg == "--scene") {
-            if (!value(v)) return false;
-            out.scene = v;
-        } else if (arg == "--fixed-dt") {
-            if (!value(v)) return false;
-            if (!ParseFloat(v, out.fixedDeltaTime) || out.fixedDeltaTime <= 0)
-                return error = "--fixed-dt takes a positive number of seconds", false;
-        } else if (arg == "--data-dir") {
-            if (!value(v)) return false;
-            out.dataDir = std::string(v);
-        } else if (arg == "--assets") {
-            if (!value(v)) return false;
-            out.assetDir = std::string(v);
-        } else if (arg == "--seed") {
-            if (!value(v)) return false;
-            if (!ParseInt(v, n)) return error = "--seed takes a whole number", false;
-            out.seed = static_cast<uint64_t>(n);
-            out.seeded = true;
-        } else if (arg == "--log-level") {
-            if (!value(v)) return false;
-            out.logLevel = v;
-        } else if (arg == "--set-pref") {
-            if (!value(v)) return false;
-            out.setPrefs.emplace_back(v);
-        } else if (arg == "--date") {
-            if (!value(v)) return false;
-            Date d;
-            if (!Calendar::Parse(v, d)) return error = "--date takes a real date as YYYY-MM-DD", false;
-            out.date = v;
-        } else if (arg == "--dump") {
-            if (!value(v)) return false;
-            if (!SplitFileFrame(v, '@', out.dumpFile, out.dumpFrame)) return error = "--dump needs a file", false;
-        } else if (arg == "--input") {
-            if (!value(v)) return false;
-            out.inputScript = v;
-        } else if (arg == "--scenario") {
-            if (!value(v)) return false;
-            out.scenario = v;
-        } else if (arg == "--screenshot") {
-            if (!value(v)) return false;
-            if (!SplitFileFrame(v, ',', out.screenshotFile, out.screenshotFrame))
-                return error = "--screenshot needs a file", false;
-        } else if (arg == "--size") {
-            if (!value(v)) return false;
-            size_t x = v.find('x');
-            long long w = 0, h = 0;
-            if (x == std::string_view::npos || !ParseInt(v.substr(0, x), w) || !ParseInt(v.substr(x + 1), h) ||
-                w < 64 || h < 64 || w > 8192 || h > 8192)
-                return error = "--size takes WxH, each 64 to 8192", false;
-            out.width = static_cast<int>(w);
-            out.height = static_cast<int>(h);
-        } else {
-            error = "unknown option " + std::string(arg);
-            return false;
-        }
-    }
     return true;
 }
 

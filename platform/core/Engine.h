@@ -35,10 +35,6 @@ struct EngineOptions {
     int screenshotFrame = -1;
     int width = 540, height = 960;
     bool notch = false;  // simulates a phone's notch at the top of the screen
-
-    // Parses the command line; false with a message for an unknown or malformed option.
-    static bool Parse(int argc, const char* const* argv, EngineOptions& out, std::string& error);
-    static std::string Usage();
 };
 
 // A platform service that takes part in the frame (window and input, physics, animation, audio, render).
