@@ -5,17 +5,9 @@
 namespace {
 // A video that starts quickly never flashes the indicator.
 constexpr float kLoadingDelay = 0.1f;
-
-void Show(const core::Ref<core::GameObject>& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
 }  // namespace
 
-const bool PopUp2::runStaticsReset_ =
-    core::RegisterSystem(0, [](const core::EngineOptions&) -> std::unique_ptr<core::EngineSystem> {
-        state = kIdle;
-        return nullptr;
-    });
+const bool PopUp2::runStaticsReset_ = core::OnRunStart([] { state = kIdle; });
 
 void PopUp2::Reflect(core::ClassBuilder<PopUp2>& c) {
     c.Field("loadingVideo", &PopUp2::loadingVideo)
@@ -31,12 +23,7 @@ void PopUp2::Reflect(core::ClassBuilder<PopUp2>& c) {
 }
 
 void PopUp2::Start() {
-    if (!me) {
-        me = this;
-        core::DontDestroyOnLoad(&gameObject());
-    } else if (me.Get() != this) {
-        core::Destroy(&gameObject());
-    }
+    core::KeepFirstInstance(me, *this);
 }
 
 void PopUp2::loading_video() {
@@ -46,7 +33,7 @@ void PopUp2::loading_video() {
 
 void PopUp2::HideLoading() {
     timer = 0;
-    Show(loadingVideo, false);
+    core::SetActive(loadingVideo, false);
 }
 
 void PopUp2::videoStarted() {
@@ -57,13 +44,13 @@ void PopUp2::videoStarted() {
 void PopUp2::videofailed() {
     HideLoading();
     state = kFailedDialog;
-    Show(videoFailedDialog, true);
+    core::SetActive(videoFailedDialog, true);
 }
 
 void PopUp2::videoClosed() {
     HideLoading();
     state = kClosedDialog;
-    Show(videoClosedDialog, true);
+    core::SetActive(videoClosedDialog, true);
 }
 
 void PopUp2::CancelVideo() {
@@ -74,12 +61,12 @@ void PopUp2::CancelVideo() {
 
 void PopUp2::CloseFailed() {
     state = kIdle;
-    Show(videoFailedDialog, false);
+    core::SetActive(videoFailedDialog, false);
 }
 
 void PopUp2::CloseCancelded() {
     state = kIdle;
-    Show(videoClosedDialog, false);
+    core::SetActive(videoClosedDialog, false);
 }
 
 void PopUp2::LateUpdate() {
@@ -94,7 +81,7 @@ void PopUp2::LateUpdate() {
     }
     if (timer > 0) {
         timer -= core::Time::unscaledDeltaTime;
-        if (timer <= 0) Show(loadingVideo, true);
+        if (timer <= 0) core::SetActive(loadingVideo, true);
     }
 }
 

@@ -12,10 +12,6 @@ namespace {
 constexpr int kMaxCounter = 5;  // from here on the prompt never shows
 constexpr int kChecksBetweenPrompts = 5;
 
-void ShowDialog(const core::Ref<core::GameObject>& dialog, bool shown) {
-    if (dialog) dialog->SetActive(shown);
-}
-
 // The store page in English, whatever the phone's language.
 std::string StorePage() {
     return device::Application::storeDetailsAddress() + device::Application::identifier() +
@@ -25,11 +21,7 @@ std::string StorePage() {
 }  // namespace
 
 // A new engine run is a new start of the application.
-const bool RateUs::runStaticsReset_ =
-    core::RegisterSystem(0, [](const core::EngineOptions&) -> std::unique_ptr<core::EngineSystem> {
-        val = 3;
-        return nullptr;
-    });
+const bool RateUs::runStaticsReset_ = core::OnRunStart([] { val = 3; });
 
 void RateUs::Reflect(core::ClassBuilder<RateUs>& c) {
     c.Field("rateUs", &RateUs::rateUs)
@@ -64,23 +56,23 @@ void RateUs::Check() {
 }
 
 void RateUs::Show() {
-    ShowDialog(rateUs, true);
+    core::SetActive(rateUs, true);
     ChangeCounter(+1);
 }
 
 void RateUs::RateNow() {
-    ShowDialog(rateUs, false);
+    core::SetActive(rateUs, false);
     ChangeCounter(+2);
     device::Application::OpenURL(StorePage());
 }
 
 void RateUs::Later() {
-    ShowDialog(rateUs, false);
+    core::SetActive(rateUs, false);
     ChangeCounter(-1);
 }
 
 void RateUs::Cancel() {
-    ShowDialog(rateUs, false);
+    core::SetActive(rateUs, false);
 }
 
 void RateUs::Share() {

@@ -37,9 +37,7 @@ void AudioManager::Reflect(core::ClassBuilder<AudioManager>& c) {
 }
 
 void AudioManager::Awake() {
-    if (!me) {
-        me = this;
-        core::DontDestroyOnLoad(&gameObject());
+    if (core::KeepFirstInstance(me, *this)) {
         core::Screen::sleepTimeout = -1;  // the display stays on while the game runs
         if (allClips.size() < kClipCount)
             core::LogError(core::ObjectPath(&gameObject()), ": AudioManager.allClips holds ",
@@ -48,8 +46,6 @@ void AudioManager::Awake() {
         if (!audioSource)
             core::LogError(core::ObjectPath(&gameObject()),
                            ": AudioManager.audioSource is not set; effects stay silent");
-    } else if (me.Get() != this) {
-        core::Destroy(&gameObject());
     }
 }
 

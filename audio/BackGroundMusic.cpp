@@ -18,14 +18,10 @@ void BackGroundMusic::Awake() {
 }
 
 void BackGroundMusic::Start() {
-    if (!me) {
-        me = this;
+    if (core::KeepFirstInstance(me, *this)) {
         settingChanged_ = MusicSettings::onChange.Subscribe([this] { CheckPlay(); });
         Play();
         sceneLoaded_ = core::SceneManager::sceneLoaded.Subscribe([this] { Reset(); });
-        core::DontDestroyOnLoad(&gameObject());
-    } else if (me.Get() != this) {
-        core::Destroy(&gameObject());
     }
 }
 

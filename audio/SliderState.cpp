@@ -2,10 +2,6 @@
 
 namespace {
 constexpr float kSnapBelow = 0.05f;
-
-void Show(const core::Ref<core::GameObject>& icon, bool shown) {
-    if (icon) icon->SetActive(shown);
-}
 }  // namespace
 
 ARCHERY_CLASS(SliderState);
@@ -38,11 +34,11 @@ void SliderState::SetState(float /*val*/) {
     }
     if (slider->value != 0 && !isOn) {
         isOn = true;
-        Show(_plus, false);
-        Show(_minus, true);
+        core::SetActive(_plus, false);
+        core::SetActive(_minus, true);
     } else if (slider->value == 0 && isOn) {
         isOn = false;
-        Show(_plus, true);
-        Show(_minus, false);
+        core::SetActive(_plus, true);
+        core::SetActive(_minus, false);
     }
 }

@@ -4,13 +4,11 @@
 
 #include "platform/core/Engine.h"
 
-const bool Vibration::runStaticsReset_ =
-    core::RegisterSystem(0, [](const core::EngineOptions&) -> std::unique_ptr<core::EngineSystem> {
-        playerClass.reset();
-        currentActivity.reset();
-        vibrator.reset();
-        return nullptr;
-    });
+const bool Vibration::runStaticsReset_ = core::OnRunStart([] {
+    playerClass.reset();
+    currentActivity.reset();
+    vibrator.reset();
+});
 
 void Vibration::Init() {
     if (playerClass) return;

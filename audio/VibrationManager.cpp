@@ -13,20 +13,7 @@ ARCHERY_CLASS(VibrationManager);
 
 VibrationManager::ValueProperty VibrationManager::Value;
 
-const bool VibrationManager::runStaticsReset_ =
-    core::RegisterSystem(0, [](const core::EngineOptions&) -> std::unique_ptr<core::EngineSystem> {
-        time = 0;
-        return nullptr;
-    });
-
-VibrationManager::ValueProperty::operator bool() const {
-    return _state.Get() == 1;
-}
-
-VibrationManager::ValueProperty& VibrationManager::ValueProperty::operator=(bool on) {
-    _state = on ? 1 : 0;
-    return *this;
-}
+const bool VibrationManager::runStaticsReset_ = core::OnRunStart([] { time = 0; });
 
 void VibrationManager::Reflect(core::ClassBuilder<VibrationManager>& c) {
     c.Field("_left", &VibrationManager::_left)

@@ -8,6 +8,8 @@
 #include "platform/ui/Image.h"
 
 class VibrationManager : public core::Component {
+    struct On;
+
 public:
     // Vibrates for that long, unless vibration is off or the previous
     // vibration started less than 0.4 s ago: such a request is dropped.
@@ -15,15 +17,9 @@ public:
     // The switch's button: turns vibration over and swings the knob there.
     void Switch();
 
-    // Whether vibration is on; read from the preferences at the first use.
-    class ValueProperty {
-    public:
-        operator bool() const;  // NOLINT: reads like the plain value it stands for
-
-    private:
-        friend class VibrationManager;
-        ValueProperty& operator=(bool on);
-    };
+    // Whether vibration is on; read from the preferences at the first use. Only the switch turns
+    // it.
+    using ValueProperty = core::OwnedStaticProperty<bool, On, VibrationManager>;
     static ValueProperty Value;
 
     // ---- designer-set ----
@@ -46,6 +42,10 @@ public:
 private:
     void Place();
 
+    struct On {
+        static bool Get() { return _state.Get() == 1; }
+        static void Set(bool on) { _state = on ? 1 : 0; }
+    };
     // 1 is on, anything else off; written as 1 or 0.
     static inline core::Persisted<int> _state{"Vibration", 1};
     static const bool runStaticsReset_;

@@ -10,19 +10,10 @@
 namespace {
 
 constexpr int kChestCoins = 100;
-
-void Show(const core::Ref<core::GameObject>& object) {
-    if (object) object->SetActive(true);
-}
-
 }  // namespace
 
 // A new engine run is a new start of the application.
-const bool Chest::runStaticsReset_ =
-    core::RegisterSystem(0, [](const core::EngineOptions&) -> std::unique_ptr<core::EngineSystem> {
-        reusing = false;
-        return nullptr;
-    });
+const bool Chest::runStaticsReset_ = core::OnRunStart([] { reusing = false; });
 
 void Chest::Reflect(core::ClassBuilder<Chest>& c) {
     c.Field("CHEST", &Chest::CHEST)
@@ -50,10 +41,10 @@ void Chest::Update() {
     if (!begun_) {
         begun_ = true;
         if (anim) anim->SetEnabled(true);
-        Show(CHEST);
+        core::SetActive(CHEST, true);
         Invoke("PlayCoins", 2.5f);
-        Show(KEYS);
-        Show(TXT);
+        core::SetActive(KEYS, true);
+        core::SetActive(TXT, true);
         Invoke("AllInvoke", 0.71f);
         return;
     }
@@ -98,7 +89,7 @@ void Chest::GoMain() {
         return;
     }
     exitNow = true;
-    Show(offer);
+    core::SetActive(offer, true);
 }
 
 void Chest::InitToUse() {

@@ -21,13 +21,11 @@ CurrencyManager::ValueProperty CurrencyManager::Value;
 CurrencyManager::MaxValueProperty CurrencyManager::MaxValue;
 
 // A new engine run is a new start of the application.
-const bool CurrencyManager::runStaticsReset_ =
-    core::RegisterSystem(0, [](const core::EngineOptions&) -> std::unique_ptr<core::EngineSystem> {
-        tuneCount = 0;
-        mute = false;
-        wait = 0;
-        return nullptr;
-    });
+const bool CurrencyManager::runStaticsReset_ = core::OnRunStart([] {
+    tuneCount = 0;
+    mute = false;
+    wait = 0;
+});
 
 void CurrencyManager::Coins::Set(int value) {
     const int before = _value.Get();

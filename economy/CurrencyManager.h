@@ -5,7 +5,6 @@
 // the roll back with `wait` and hand out coin sounds with `tuneCount`.
 #include "economy/CountDisplay.h"
 #include "economy/PersistedCount.h"
-#include "economy/StaticProperty.h"
 #include "platform/core/Core.h"
 #include "platform/ui/Text.h"
 
@@ -16,11 +15,11 @@ class CurrencyManager : public CountDisplay {
 public:
     // The coins the player holds. A set is stored at once, raises the total
     // gained by any rise, and raises onChange, also when nothing changed.
-    using ValueProperty = StaticProperty<Coins>;
+    using ValueProperty = core::StaticProperty<int, Coins>;
     static ValueProperty Value;
 
     // Every coin ever gained, the first 100 included; only a rise of Value raises it.
-    using MaxValueProperty = StaticProperty<Total>;
+    using MaxValueProperty = core::StaticProperty<int, Total>;
     static MaxValueProperty MaxValue;
 
     static inline core::ChangeEvent onChange;

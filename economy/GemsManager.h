@@ -6,7 +6,6 @@
 
 #include "economy/CountDisplay.h"
 #include "economy/PersistedCount.h"
-#include "economy/StaticProperty.h"
 #include "platform/core/Core.h"
 
 class GemsManager : public CountDisplay {
@@ -17,7 +16,7 @@ public:
 
     // Every set is clamped to 0..3, stored at once and shown by every key
     // display, also when nothing changed.
-    using ValueProperty = StaticProperty<Keys>;
+    using ValueProperty = core::StaticProperty<int, Keys>;
     static ValueProperty Value;
 
     std::vector<core::Ref<core::GameObject>>

@@ -7,12 +7,10 @@ constexpr float kRecentWindow = 3.0f;
 PersistedCount::PersistedCount(const char* key, int defaultValue, core::ChangeEvent& onChange)
     : _value(key, defaultValue), onChange(onChange) {
     // A new engine run is a new start of the application.
-    core::RegisterSystem(0,
-                         [this](const core::EngineOptions&) -> std::unique_ptr<core::EngineSystem> {
-                             oldTime = -1;
-                             oldValue = 0;
-                             return nullptr;
-                         });
+    core::OnRunStart([this] {
+        oldTime = -1;
+        oldValue = 0;
+    });
 }
 
 void PersistedCount::Set(int value) {

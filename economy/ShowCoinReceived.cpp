@@ -9,11 +9,7 @@ constexpr float kShowTime = 2.0f;
 }
 
 // A new engine run is a new start of the application.
-const bool ShowCoinReceived::runStaticsReset_ =
-    core::RegisterSystem(0, [](const core::EngineOptions&) -> std::unique_ptr<core::EngineSystem> {
-        isBusy = false;
-        return nullptr;
-    });
+const bool ShowCoinReceived::runStaticsReset_ = core::OnRunStart([] { isBusy = false; });
 
 void ShowCoinReceived::Show(int value) {
     if (AudioManager::me) AudioManager::me->Coin();

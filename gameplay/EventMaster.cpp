@@ -1,12 +1,7 @@
 #include "gameplay/EventMaster.h"
 
 void EventMaster::Awake() {
-    if (!me) {
-        me = this;
-        core::DontDestroyOnLoad(&gameObject());
-    } else if (me.Get() != this) {
-        core::Destroy(&gameObject());
-    }
+    core::KeepFirstInstance(me, *this);
 }
 
 void EventMaster::VideoButtonClick(int levelNumber, int currentScore, float levelTime,

@@ -23,10 +23,6 @@ constexpr int kVideoCoins = 200;
 constexpr int kArrowsWhenUnset = 20;  // a level whose arrows add up to 0 grants these
 constexpr int kDaysInCycle = 7;
 
-void Show(const core::Ref<core::GameObject>& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
-
 bool Showing(const core::Ref<core::GameObject>& object) {
     return object && object->activeInHierarchy();
 }
@@ -54,16 +50,14 @@ bool RunOut(float& timer, float delta) {
 
 }  // namespace
 
-const bool GamePlayManager::runStaticsReset_ =
-    core::RegisterSystem(0, [](const core::EngineOptions&) -> std::unique_ptr<core::EngineSystem> {
-        started = false;
-        arrowCount = 0;
-        isPaused = false;
-        _gameStart = false;
-        _isHome = false;
-        _reDirect = false;
-        return nullptr;
-    });
+const bool GamePlayManager::runStaticsReset_ = core::OnRunStart([] {
+    started = false;
+    arrowCount = 0;
+    isPaused = false;
+    _gameStart = false;
+    _isHome = false;
+    _reDirect = false;
+});
 
 void GamePlayManager::Reflect(core::ClassBuilder<GamePlayManager>& c) {
     c.Field("dailyRewardAmount", &GamePlayManager::dailyRewardAmount)
@@ -154,7 +148,7 @@ void GamePlayManager::Awake() {
     _gameStart = true;
 
     const GameData& data = GameData::Me();
-    if (level == data.MaxLevels) Show(skipButton, false);
+    if (level == data.MaxLevels) core::SetActive(skipButton, false);
     // Above the last level both keep their values: only the greeting shows then.
     if (level <= data.MaxLevels) {
         arrowCount = data.RequiredArrows(level) + ArrowBonus(level);
@@ -176,13 +170,13 @@ void GamePlayManager::Awake() {
 
 void GamePlayManager::Start() {
     if (!CharacterSelection::HasUnlocked()) return;
-    for (auto& icon : notificationIcon) Show(icon, true);
+    for (auto& icon : notificationIcon) core::SetActive(icon, true);
 }
 
 void GamePlayManager::Update() {
     if (!isPaused) {
         if (RunOut(enableTimer, core::Time::unscaledDeltaTime)) {
-            for (auto& object : needToEnable) Show(object, true);
+            for (auto& object : needToEnable) core::SetActive(object, true);
         }
         // Scaled time: the countdown stands still while a shot has frozen the world.
         if (RunOut(timerOver, core::Time::deltaTime)) CheckEmptyArrows();
@@ -225,7 +219,7 @@ void GamePlayManager::HandleBackKey() {
     } else if (Showing(rateUs)) {
         CancelRateUs();
     } else if (Showing(settings)) {
-        Show(settings, false);
+        core::SetActive(settings, false);
     } else if (_isHome) {
         ShowQuit();
     } else {
@@ -246,8 +240,8 @@ void GamePlayManager::OnApplicationFocus(bool focused) {
 
 void GamePlayManager::Play() {
     _isHome = false;
-    Show(home, false);
-    Show(playScreen, true);
+    core::SetActive(home, false);
+    core::SetActive(playScreen, true);
     core::Time::timeScale = 1;
 }
 
@@ -285,11 +279,11 @@ void GamePlayManager::CompleteNow() {
     if (isGameOver) return;
     isGameOver = true;
     if (KillEffectMaster::me) KillEffectMaster::me->Kill(KillEffectMaster::kLevelComplete);
-    Show(playScreen, false);
+    core::SetActive(playScreen, false);
     LevelSelection::CompletedLevels = LevelSelection::CompletedLevels + 1;
     if (crackers) crackers->Play();
     if (AudioManager::me) AudioManager::me->Cracker();
-    Show(particles, true);
+    core::SetActive(particles, true);
     hasEvent = true;
     waitForComplete = kResultDelay;
 }
@@ -297,27 +291,27 @@ void GamePlayManager::CompleteNow() {
 void GamePlayManager::LostNow() {
     if (isGameOver) return;
     isGameOver = true;
-    Show(playScreen, false);
+    core::SetActive(playScreen, false);
     hasEvent = true;
     waitForLost = kResultDelay;
 }
 
 void GamePlayManager::CheckEmptyArrows() {
     if (isGameOver) return;
-    Show(beforeMessage, false);
-    Show(afterMessage, true);
+    core::SetActive(beforeMessage, false);
+    core::SetActive(afterMessage, true);
     if (KillEffectMaster::me) KillEffectMaster::me->Kill(KillEffectMaster::kOutOfArrows);
     LostNow();
 }
 
 void GamePlayManager::SetFinish() {
-    Show(levelComplete, true);
+    core::SetActive(levelComplete, true);
     CurrencyManager::wait = 2.5f;
     CurrencyManager::tuneCount = 3;
     CurrencyManager::Value = CurrencyManager::Value + kWinCoins;
     Invoke("SetTarget", 1);
     if (LevelSelection::CompletedLevels == CharacterSelection::UnlockedByLevel())
-        Show(hasNew, true);
+        core::SetActive(hasNew, true);
 }
 
 void GamePlayManager::SetTarget() {
@@ -325,7 +319,7 @@ void GamePlayManager::SetTarget() {
 }
 
 void GamePlayManager::SetLost() {
-    Show(levelFailed, true);
+    core::SetActive(levelFailed, true);
 }
 
 void GamePlayManager::AddCoins() {
@@ -340,7 +334,7 @@ void GamePlayManager::OnAddCoins() {
     CurrencyManager::tuneCount = 3;
     CurrencyManager::Value = CurrencyManager::Value + kVideoCoins;
     if (addedCoins) addedCoins->SetTarget(kWinCoins + kVideoCoins);
-    Show(videoButton, false);
+    core::SetActive(videoButton, false);
 }
 
 // ---- navigation ----
@@ -384,10 +378,10 @@ void GamePlayManager::ShowLeaderBoard() {
     core::SceneManager::LoadScene("LeaderBoard");
 }
 void GamePlayManager::ShowQuit() {
-    Show(quit, true);
+    core::SetActive(quit, true);
 }
 void GamePlayManager::HideQuit() {
-    Show(quit, false);
+    core::SetActive(quit, false);
 }
 
 void GamePlayManager::Exit() {
@@ -395,23 +389,23 @@ void GamePlayManager::Exit() {
 }
 
 void GamePlayManager::ShowGreetings() {
-    Show(greeting, true);
+    core::SetActive(greeting, true);
 }
 
 void GamePlayManager::CloseGreetings() {
-    Show(greeting, false);
+    core::SetActive(greeting, false);
     core::SceneManager::LoadScene("GamePlay");
 }
 
 void GamePlayManager::Pause() {
     isPaused = true;
     if (BackGroundMusic::me) BackGroundMusic::me->Stop();
-    Show(playScreen, false);
+    core::SetActive(playScreen, false);
     previousTimeScale = core::Time::timeScale;
     // A pause stops the world: routes, bites, fuses and the out-of-arrows wait
     // all run on scaled time, and the panel's motion on unscaled time.
     core::Time::timeScale = 0;
-    Show(pause, true);
+    core::SetActive(pause, true);
 }
 
 void GamePlayManager::Resume() {
@@ -419,8 +413,8 @@ void GamePlayManager::Resume() {
     isPaused = false;
     core::Time::timeScale = previousTimeScale;
     if (BackGroundMusic::me) BackGroundMusic::me->Play();
-    Show(playScreen, true);
-    Show(pause, false);
+    core::SetActive(playScreen, true);
+    core::SetActive(pause, false);
 }
 
 // ---- the home screen's prompts ----
@@ -456,7 +450,7 @@ void GamePlayManager::OpenDailyReward() {
     }
     tileImage(active, 1);
     for (int day = active + 1; day <= kDaysInCycle; ++day) tileImage(day, 2);
-    Show(dailyReward, true);
+    core::SetActive(dailyReward, true);
 }
 
 void GamePlayManager::ClaimDailyReward() {
@@ -479,12 +473,12 @@ void GamePlayManager::ClaimDailyReward() {
 }
 
 void GamePlayManager::CloseDailyReward() {
-    Show(dailyReward, false);
+    core::SetActive(dailyReward, false);
 }
 
 void GamePlayManager::ShowRateUs() {
     hasRate = false;
-    Show(rateUs, true);
+    core::SetActive(rateUs, true);
 }
 
 void GamePlayManager::Rate() {
@@ -501,7 +495,7 @@ void GamePlayManager::CancelRateUs() {
         core::PreferencesStore::SetInt("Rated", 0);
         core::PreferencesStore::SetInt("Target", LevelSelection::CompletedLevels + 5);
     }
-    Show(rateUs, false);
+    core::SetActive(rateUs, false);
     CheckDaily();
 }
 

@@ -4,14 +4,12 @@
 #include "platform/core/Core.h"
 
 class LevelSelection : public core::Component {
+    struct Completed;
+
 public:
     // Levels completed; the next level to play is this plus 1. Raising it
     // raises the best level reached with it; lowering it leaves that alone.
-    class CompletedLevelsProperty {
-    public:
-        operator int() const;  // NOLINT: reads like the plain value it stands for
-        CompletedLevelsProperty& operator=(int value);
-    };
+    using CompletedLevelsProperty = core::StaticProperty<int, Completed>;
     static CompletedLevelsProperty CompletedLevels;
 
     // The level whose key was last collected.
@@ -22,5 +20,9 @@ public:
     static inline int CurrentLevel = 1;
 
 private:
+    struct Completed {
+        static int Get() { return _completedLevels.Get(); }
+        static void Set(int value);
+    };
     static inline core::Persisted<int> _completedLevels{"CompletedLevels", 0};
 };

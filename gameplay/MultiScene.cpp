@@ -1,12 +1,7 @@
 #include "gameplay/MultiScene.h"
 
 void MultiScene::Awake() {
-    if (!me) {
-        me = this;
-        core::DontDestroyOnLoad(&gameObject());
-    } else if (me.Get() != this) {
-        core::Destroy(&gameObject());
-    }
+    core::KeepFirstInstance(me, *this);
 }
 
 ARCHERY_CLASS(MultiScene);

@@ -15,16 +15,11 @@ constexpr const char* kPlayerIdKey = "PlayerID";
 constexpr const char* kOldDataKey = "OldData";
 
 // The statics live for one run of the game, which is one run of the engine.
-const bool kRunStaticsReset = core::RegisterSystem(0, [](const core::EngineOptions&) {
+const bool kRunStaticsReset = core::OnRunStart([] {
     LeaderBoardManager::IsSaveButtonOn = false;
     LeaderBoardManager::playerId.clear();
     LeaderBoardManager::hasNetworkError = false;
-    return std::unique_ptr<core::EngineSystem>();
 });
-
-void SetShown(const core::Ref<core::GameObject>& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
 
 // Level first, then coins; in 32 bits, wrapping as the board's own numbers do.
 int32_t Score(const LeaderBoard::PlayerData& record) {
@@ -60,8 +55,8 @@ void LeaderBoardManager::Start() {
         inputField->characterLimit = static_cast<int>(LeaderBoardService::maxNameLength);
     if (!core::PreferencesStore::HasKey(kPlayerIdKey)) return;
     playerId = core::PreferencesStore::GetString(kPlayerIdKey);
-    SetShown(setProfile, false);
-    SetShown(loadingPage, true);
+    core::SetActive(setProfile, false);
+    core::SetActive(loadingPage, true);
     lastTask = &LeaderBoardManager::SaveData;
     SaveData();
 }
@@ -77,7 +72,7 @@ void LeaderBoardManager::Back() {
 
 void LeaderBoardManager::Confirm() {
     if (retry_) StopCoroutine(std::exchange(retry_, 0));
-    SetShown(errorDialog, false);
+    core::SetActive(errorDialog, false);
     if (lastTask) (this->*lastTask)();
 }
 
@@ -156,9 +151,9 @@ void LeaderBoardManager::SetPlayer(const std::string& text) {
 }
 
 void LeaderBoardManager::OnGotPlayer() {
-    SetShown(loadingPage, false);
-    SetShown(leaderBoard, true);
-    SetShown(offlineNote, hasNetworkError);
+    core::SetActive(loadingPage, false);
+    core::SetActive(leaderBoard, true);
+    core::SetActive(offlineNote, hasNetworkError);
     if (hasNetworkError) Reorder();
     if (auto* layout = leaderBoard ? leaderBoard->GetComponent<LeaderBoardLayout>() : nullptr)
         layout->Create(fetched);
@@ -176,7 +171,7 @@ void LeaderBoardManager::Reorder() {
 }
 
 void LeaderBoardManager::OnNetworkError() {
-    SetShown(errorDialog, true);
+    core::SetActive(errorDialog, true);
     if (!core::PreferencesStore::HasKey(kOldDataKey)) return;
     // The submit step falls back to the cached list without the network; any
     // other step asks the network again, after a pause.
@@ -220,14 +215,14 @@ void LeaderBoardManager::CorrectText() {
     inputField->SetText(LeaderBoard::Filtered(inputField->text));
     const std::string& text = inputField->text;
     if (!previousString || *previousString != text) {
-        SetShown(errorMessage, false);
+        core::SetActive(errorMessage, false);
         previousString = text;
         SetCheckMaster();
         CheckToSave();
         LeaderBoard::StopAllRequest();
         // A check still running is dropped and will never answer: its button comes back.
         if (checkButtonUI) checkButtonUI->interactable = true;
-        SetShown(loadingCheck, false);
+        core::SetActive(loadingCheck, false);
     }
     correcting = false;
 }
@@ -235,13 +230,13 @@ void LeaderBoardManager::CorrectText() {
 void LeaderBoardManager::SetCheckMaster() {
     const bool shown = previousString && !previousString->empty();
     if (shown == checkMasterIsOn) return;
-    SetShown(checkMaster, shown);
+    core::SetActive(checkMaster, shown);
     checkMasterIsOn = shown;
 }
 
 void LeaderBoardManager::CheckPlayerId() {
     if (checkButtonUI) checkButtonUI->interactable = false;
-    SetShown(loadingCheck, true);
+    core::SetActive(loadingCheck, true);
     lastTask = &LeaderBoardManager::CheckPlayerId;
     LeaderBoard::GetRank(previousString.value_or(""), WhileAlive(&LeaderBoardManager::OnChecked),
                          NetworkError());
@@ -249,11 +244,11 @@ void LeaderBoardManager::CheckPlayerId() {
 
 void LeaderBoardManager::OnChecked(const std::string& text) {
     if (checkButtonUI) checkButtonUI->interactable = true;
-    SetShown(loadingCheck, false);
+    core::SetActive(loadingCheck, false);
     if (text.empty()) {
         validName = previousString.value_or("");
     } else {
-        SetShown(errorMessage, true);
+        core::SetActive(errorMessage, true);
     }
     CheckToSave();
 }
@@ -262,7 +257,7 @@ void LeaderBoardManager::CheckToSave() {
     const bool save = !validName.empty() && previousString && validName == *previousString;
     if (save == IsSaveButtonOn) return;
     IsSaveButtonOn = save;
-    SetShown(checkButton, !save);
+    core::SetActive(checkButton, !save);
     if (save) SaveID();
 }
 
@@ -272,8 +267,8 @@ void LeaderBoardManager::SaveID() {
     LeaderBoard::StopAllRequest();
     core::PreferencesStore::SetString(kPlayerIdKey, *previousString);
     playerId = *previousString;
-    SetShown(setProfile, false);
-    SetShown(loadingPage, true);
+    core::SetActive(setProfile, false);
+    core::SetActive(loadingPage, true);
     lastTask = &LeaderBoardManager::SaveData;
     SaveData();
 }

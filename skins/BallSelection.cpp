@@ -4,14 +4,9 @@
 
 BallSelection::SelectedProperty BallSelection::selected;
 
-BallSelection::SelectedProperty::operator int() const {
-    return _selected.Get();
-}
-
-BallSelection::SelectedProperty& BallSelection::SelectedProperty::operator=(int value) {
+void BallSelection::Selected::Set(int value) {
     _selected.Set(value);
     onChange.Invoke();
-    return *this;
 }
 
 std::string BallSelection::PicturePath(int bow) {

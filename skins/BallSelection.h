@@ -4,13 +4,11 @@
 #include "platform/core/Core.h"
 
 class BallSelection : public core::Component {
+    struct Selected;
+
 public:
     // Read: loads "SelectedBall" on first use. Written: stored at once, then onChange is raised.
-    class SelectedProperty {
-    public:
-        operator int() const;  // NOLINT: reads like the plain value it stands for
-        SelectedProperty& operator=(int value);
-    };
+    using SelectedProperty = core::StaticProperty<int, Selected>;
     static SelectedProperty selected;
     static inline core::ChangeEvent onChange;
 
@@ -19,5 +17,9 @@ public:
     static std::string PicturePath(int bow);
 
 private:
+    struct Selected {
+        static int Get() { return _selected.Get(); }
+        static void Set(int value);
+    };
     static inline core::Persisted<int> _selected{"SelectedBall", 0};
 };

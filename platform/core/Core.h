@@ -18,6 +18,7 @@
 #include "platform/core/Routine.h"
 #include "platform/core/Scenes.h"
 #include "platform/core/Screen.h"
+#include "platform/core/StaticProperty.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"

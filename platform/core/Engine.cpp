@@ -31,10 +31,20 @@ std::vector<SystemFactory>& Factories() {
     return factories;
 }
 
+std::vector<std::function<void()>>& RunStartResets() {
+    static std::vector<std::function<void()>> resets;
+    return resets;
+}
+
 }  // namespace
 
 bool RegisterSystem(int order, std::function<std::unique_ptr<EngineSystem>(const EngineOptions&)> make) {
     Factories().push_back({order, std::move(make)});
+    return true;
+}
+
+bool OnRunStart(std::function<void()> reset) {
+    RunStartResets().push_back(std::move(reset));
     return true;
 }
 
@@ -113,6 +123,7 @@ bool Engine::Start() {
         }
         AddSystem(std::make_unique<InputScriptPlayer>(std::move(events)), 0);
     }
+    for (auto& reset : RunStartResets()) reset();
     for (auto& f : Factories())
         if (auto system = f.make(options_)) AddSystem(std::move(system), f.order);
 

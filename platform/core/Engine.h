@@ -57,6 +57,12 @@ struct SystemFactory {
 };
 bool RegisterSystem(int order, std::function<std::unique_ptr<EngineSystem>(const EngineOptions&)> make);
 
+// Game statics live for one run of the engine, which is one start of the
+// application: a module registers how to put its statics back, and every
+// Engine::Start does so before the first scene loads. Returns true, for
+// registration from a static initialiser.
+bool OnRunStart(std::function<void()> reset);
+
 class Engine {
 public:
     static Engine* Current();

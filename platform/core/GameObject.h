@@ -123,6 +123,25 @@ void Destroy(Component* component, float delay = 0);
 // Marks a root object (and so its subtree) to survive scene loads.
 void DontDestroyOnLoad(GameObject* object);
 
+// Shows or hides an object that may be absent (a designer field left empty, or destroyed).
+inline void SetActive(const Ref<GameObject>& object, bool active) {
+    if (object) object->SetActive(active);
+}
+
+// The creation step of a component one instance of which outlives scene loads:
+// the first becomes `me` and survives them; a later one (the copy in a
+// reloaded scene) destroys its object. True for the instance just kept.
+template <class T>
+bool KeepFirstInstance(Ref<T>& me, T& self) {
+    if (!me) {
+        me = &self;
+        DontDestroyOnLoad(&self.gameObject());
+        return true;
+    }
+    if (me.Get() != &self) Destroy(&self.gameObject());
+    return false;
+}
+
 template <class T>
 T* Component::GetComponent() const {
     return gameObject_->GetComponent<T>();

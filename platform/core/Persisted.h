@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/PreferencesStore.h"
+#include "platform/core/StaticProperty.h"
 
 namespace core {
 
@@ -22,13 +23,17 @@ protected:
 };
 
 template <class T>
-class Persisted : public PersistedBase {
+class Persisted : public PersistedBase, public PlainValue<Persisted<T>, T> {
     static_assert(std::is_same_v<T, int> || std::is_same_v<T, float>, "persisted values are int or float");
 
 public:
     Persisted(const char* key, T defaultValue) : key_(key), default_(defaultValue) {
         PersistedKeys::Declare(key, std::is_same_v<T, int> ? PersistedKeys::Kind::Int : PersistedKeys::Kind::Float);
     }
+    // One key, one object: assigning another persisted value assigns its value.
+    Persisted(const Persisted&) = delete;
+    Persisted& operator=(const Persisted& other) { return *this = other.Get(); }
+    using PlainValue<Persisted, T>::operator=;
 
     T Get() const {
         if (cache_ == kUnread) {
@@ -47,11 +52,6 @@ public:
         } else {
             PreferencesStore::SetFloat(key_, value);
         }
-    }
-    operator T() const { return Get(); }  // NOLINT: reads like the plain value it stands for
-    Persisted& operator=(T value) {
-        Set(value);
-        return *this;
     }
     const char* key() const { return key_; }
 

@@ -17,14 +17,12 @@ public:
     static inline int awakes = 0;
     void Awake() override {
         ++awakes;
-        if (me) {
-            Destroy(&gameObject());
-            return;
-        }
-        me = this;
-        DontDestroyOnLoad(&gameObject());
+        KeepFirstInstance(me, *this);
     }
 };
+
+int runStarts = 0;
+const bool kCountsRunStarts = OnRunStart([] { ++runStarts; });
 ARCHERY_CLASS(Keeper);
 
 class Waiter : public Component {
@@ -166,6 +164,15 @@ TEST(Moments, SceneReloadKeepsThePersistentObjectOnce) {
     EXPECT_EQ(Keeper::me.Get(), first.Get());
     EXPECT_EQ(GameObject::FindObjectsOfType<Keeper>().size(), 1u);
     EXPECT_EQ(SceneManager::GetActiveScene().name, "Test");
+}
+
+TEST(Moments, EveryRunStartsWithTheRegisteredResets) {
+    const int before = runStarts;
+    for (int run = 1; run <= 2; ++run) {
+        HeadlessGame game;
+        ASSERT_TRUE(game.Start());
+        EXPECT_EQ(runStarts, before + run);
+    }
 }
 
 TEST(Moments, DelayedCallsByNameAndRepeating) {

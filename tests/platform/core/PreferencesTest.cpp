@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <random>
 
@@ -15,6 +16,17 @@ namespace {
 std::filesystem::path TempStore() {
     return HeadlessGame::MakeTempDir("archery-prefs") / "preferences.db";
 }
+
+// An owner that clamps every set, as the key count does.
+struct Clamped {
+    static inline int sets = 0;
+    static inline Persisted<int> stored{"TestClamped", 0};
+    static int Get() { return stored; }
+    static void Set(int value) {
+        ++sets;
+        stored = std::clamp(value, 0, 3);
+    }
+};
 }  // namespace
 
 TEST(Preferences, ValuesSurviveAReopenWithTheirTypes) {
@@ -69,6 +81,20 @@ TEST(Preferences, PersistedPropertyReadsOnceAndWritesThrough) {
     EXPECT_EQ(PreferencesStore::GetInt("TestLevel", 0), 4);
     PersistedBase::ForgetAll();
     EXPECT_EQ(level.Get(), 4);
+    PreferencesStore::Close();
+    std::filesystem::remove_all(file.parent_path());
+}
+
+TEST(Preferences, AStaticPropertyReadsAndAssignsThroughItsOwner) {
+    static StaticProperty<int, Clamped> keys, sameKeys;
+    auto file = TempStore();
+    ASSERT_TRUE(PreferencesStore::Open(file));
+    PersistedBase::ForgetAll();
+    keys = keys + 5;
+    EXPECT_EQ(keys, 3);
+    EXPECT_EQ(PreferencesStore::GetInt("TestClamped", -1), 3);
+    sameKeys = keys;  // a set as well, not a copy of the empty property object
+    EXPECT_EQ(Clamped::sets, 2);
     PreferencesStore::Close();
     std::filesystem::remove_all(file.parent_path());
 }
