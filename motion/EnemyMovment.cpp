@@ -18,6 +18,25 @@ constexpr float kAttackSeconds = 1;
 
 bool GameOver() { return GamePlayManager::me && GamePlayManager::me->isGameOver; }
 
+// The three turns on the spot: the trigger (with a bomb, the one ending in "1")
+// and the angle, negative to the left.
+struct TurnClip {
+    EnemyMovment::MotionClips clip;
+    const char* trigger;
+    const char* bombTrigger;
+    float angle;
+};
+constexpr std::array<TurnClip, 3> kTurns{{
+    {EnemyMovment::MotionClips::Turn, "Back", "Back1", 180},
+    {EnemyMovment::MotionClips::Left, "Left", "Left1", -90},
+    {EnemyMovment::MotionClips::Right, "Right", "Right1", 90},
+}};
+
+const TurnClip& TurnOf(EnemyMovment::MotionClips clip) {
+    return *std::find_if(kTurns.begin(), kTurns.end(),
+                         [clip](const TurnClip& t) { return t.clip == clip; });
+}
+
 }  // namespace
 
 void EnemyMovment::Action::Reflect(core::ClassBuilder<Action>& c) {
@@ -140,23 +159,16 @@ bool EnemyMovment::StartNextAction() {
             SetAnimatorSpeed(a.speed);
             break;
         case MotionClips::Turn:
-            Trigger(hasBomb ? "Back1" : "Back");
-            currentAngle = 180;
-            currentSpeed = a.turnSpeed;
-            SetAnimatorSpeed(a.turnSpeed / 180);
-            break;
         case MotionClips::Left:
-            Trigger(hasBomb ? "Left1" : "Left");
-            currentAngle = -90;
-            currentSpeed = -a.turnSpeed;
-            SetAnimatorSpeed(-a.turnSpeed / 180);
+        case MotionClips::Right: {
+            const TurnClip& turn = TurnOf(a.clip);
+            Trigger(hasBomb ? turn.bombTrigger : turn.trigger);
+            currentAngle = turn.angle;
+            // The animation plays at one speed per 180 degrees a second, backwards to the left.
+            currentSpeed = turn.angle < 0 ? -a.turnSpeed : a.turnSpeed;
+            SetAnimatorSpeed(currentSpeed / 180);
             break;
-        case MotionClips::Right:
-            Trigger(hasBomb ? "Right1" : "Right");
-            currentAngle = 90;
-            currentSpeed = a.turnSpeed;
-            SetAnimatorSpeed(a.turnSpeed / 180);
-            break;
+        }
     }
     currentIndex = (currentIndex + 1) % static_cast<int32_t>(allAction.size());
     iteration = true;

@@ -32,15 +32,6 @@ bool EverySkinUnlocked() {
 
 CharacterSelection::SelectedProperty CharacterSelection::selected;
 
-CharacterSelection::SelectedProperty::operator int() const {
-    return _selected.Get();
-}
-
-CharacterSelection::SelectedProperty& CharacterSelection::SelectedProperty::operator=(int value) {
-    _selected.Set(value);
-    return *this;
-}
-
 void CharacterSelection::Reflect(core::ClassBuilder<CharacterSelection>& c) {
     c.Field("selectedCharacter", &CharacterSelection::selectedCharacter)
         .Field("completedLevels", &CharacterSelection::completedLevels)
@@ -125,8 +116,9 @@ void CharacterSelection::Start() {
     allUnlocked = EverySkinUnlocked();
     ShowLocks();
     if (selectedCharacter >= 0 && selectedCharacter < static_cast<int>(allCheckCharacter.size()))
-        Show(allCheckCharacter[selectedCharacter], true);
-    if (selectedBall >= 0 && selectedBall < static_cast<int>(checkImg.size())) Show(checkImg[selectedBall], true);
+        core::SetActive(allCheckCharacter[selectedCharacter], true);
+    if (selectedBall >= 0 && selectedBall < static_cast<int>(checkImg.size()))
+        core::SetActive(checkImg[selectedBall], true);
     // The new skin counts as shown once the screen has been opened.
     if (HasUnlocked()) core::PreferencesStore::SetInt("Last_Unlocked", unlocked);
 }
@@ -135,7 +127,7 @@ void CharacterSelection::ShowLocks() {
     for (int i = 1; i < kBowCount; ++i) {
         if (i < static_cast<int>(lockImg.size())) {
             if (BowBought(i))
-                Show(lockImg[i], false);
+                core::SetActive(lockImg[i], false);
             else
                 ShowNumber(lockImg[i], 1, requiredCoinsBalls[i]);
         }
@@ -145,101 +137,145 @@ void CharacterSelection::ShowLocks() {
             ShowNumber(allLockCharacter[i], 1, requiredCoinsCharacter[i]);
             ShowNumber(allLockCharacter[i], 2, required[i] + 1);
         } else {
-            Show(allLockCharacter[i], false);
+            core::SetActive(allLockCharacter[i], false);
         }
     }
+}
+
+// ---- buying and selecting: one flow for skins and bows ----
+
+// What a shelf's tiles sell, how they unlock and what shows them.
+struct CharacterSelection::Shelf {
+    const char* what;  // for errors
+    int count;
+    const int32_t* prices;
+    const char* boughtKey;  // the preference prefix that marks an item bought ("HasAcquired3")
+    bool levelsUnlock;      // completed levels and "UnlockAll" unlock it too, not only coins
+    int32_t CharacterSelection::*tapped;
+    std::vector<core::Ref<core::GameObject>> CharacterSelection::*checks;
+    std::vector<core::Ref<core::GameObject>> CharacterSelection::*locks;
+    core::Ref<core::GameObject> CharacterSelection::*info;     // "not enough coins"
+    core::Ref<core::GameObject> CharacterSelection::*confirm;  // the purchase panel
+    std::vector<core::Ref<ui::Text>> CharacterSelection::*priceLabels;
+    int (*selection)();
+    void (*select)(int);
+};
+
+const CharacterSelection::Shelf CharacterSelection::kSkins{
+    .what = "skin",
+    .count = kSkinCount,
+    .prices = requiredCoinsCharacter.data(),
+    .boughtKey = "HasAcquired",
+    .levelsUnlock = true,
+    .tapped = &CharacterSelection::selectedCharacter,
+    .checks = &CharacterSelection::allCheckCharacter,
+    .locks = &CharacterSelection::allLockCharacter,
+    .info = &CharacterSelection::skinInfo,
+    .confirm = &CharacterSelection::skinConfirm,
+    .priceLabels = &CharacterSelection::skinMessage,
+    .selection = [] { return _selected.Get(); },
+    .select = [](int skin) { selected = skin; },
+};
+
+const CharacterSelection::Shelf CharacterSelection::kBows{
+    .what = "bow",
+    .count = kBowCount,
+    .prices = requiredCoinsBalls.data(),
+    .boughtKey = "UnlockedBall",
+    .levelsUnlock = false,
+    .tapped = &CharacterSelection::selectedBall,
+    .checks = &CharacterSelection::checkImg,
+    .locks = &CharacterSelection::lockImg,
+    .info = &CharacterSelection::bowInfo,
+    .confirm = &CharacterSelection::bowConfirm,
+    .priceLabels = &CharacterSelection::bawMessage,
+    .selection = [] { return static_cast<int>(BallSelection::selected); },
+    .select = [](int bow) { BallSelection::selected = bow; },
+};
+
+bool CharacterSelection::Locked(const Shelf& shelf, int i) const {
+    if (i == 0) return false;
+    if (shelf.levelsUnlock && (allUnlocked || completedLevels >= required[i])) return false;
+    return core::PreferencesStore::GetInt(Key(shelf.boughtKey, i), 0) != 1;
+}
+
+void CharacterSelection::Tap(const Shelf& shelf, int i) {
+    const auto& checks = this->*shelf.checks;
+    if (!ValidTile(i, shelf.count, checks, shelf.what)) return;
+    // Tapping the selected one gives item 0 back.
+    if (i != 0 && IsShown(checks[i])) i = 0;
+    this->*shelf.tapped = i;
+    if (Locked(shelf, i)) {
+        if (CurrencyManager::Value < shelf.prices[i]) {
+            core::SetActive(this->*shelf.info, true);
+            if (videoBtn) videoBtn->Create();
+        } else {
+            for (auto& label : this->*shelf.priceLabels)
+                if (label) label->SetText(std::to_string(shelf.prices[i]));
+            core::SetActive(this->*shelf.confirm, true);
+        }
+        return;
+    }
+    const int current = shelf.selection();
+    if (current >= 0 && current < static_cast<int>(checks.size()))
+        core::SetActive(checks[current], false);
+    shelf.select(i);
+    core::SetActive(checks[i], true);
+}
+
+void CharacterSelection::Buy(const Shelf& shelf) {
+    const int i = this->*shelf.tapped;
+    if (i <= 0 || i >= shelf.count) return;
+    CurrencyManager::Value = CurrencyManager::Value - shelf.prices[i];
+    core::PreferencesStore::SetInt(Key(shelf.boughtKey, i), 1);
+    const auto& locks = this->*shelf.locks;
+    if (i < static_cast<int>(locks.size())) core::SetActive(locks[i], false);
+    core::SetActive(this->*shelf.confirm, false);
+    Tap(shelf, i);
 }
 
 void CharacterSelection::SetIndex(int i) {
-    if (!ValidTile(i, kSkinCount, allCheckCharacter, "skin")) return;
-    // Tapping the selected skin gives skin 0 back.
-    if (i != 0 && IsShown(allCheckCharacter[i])) i = 0;
-    selectedCharacter = i;
-    if (i != 0 && !allUnlocked && completedLevels < required[i] && !SkinBought(i)) {
-        if (CurrencyManager::Value < requiredCoinsCharacter[i]) {
-            Show(skinInfo, true);
-            if (videoBtn) videoBtn->Create();
-        } else {
-            for (auto& message : skinMessage)
-                if (message) message->SetText(std::to_string(requiredCoinsCharacter[i]));
-            Show(skinConfirm, true);
-        }
-        return;
-    }
-    const int current = selected;
-    if (current >= 0 && current < static_cast<int>(allCheckCharacter.size())) Show(allCheckCharacter[current], false);
-    selected = i;
-    Show(allCheckCharacter[i], true);
+    Tap(kSkins, i);
 }
 
 void CharacterSelection::Yes() {
-    const int skin = selectedCharacter;
-    if (skin <= 0 || skin >= kSkinCount) return;
-    CurrencyManager::Value = CurrencyManager::Value - requiredCoinsCharacter[skin];
-    if (skin < static_cast<int>(allLockCharacter.size())) Show(allLockCharacter[skin], false);
-    core::PreferencesStore::SetInt(Key("HasAcquired", skin), 1);
-    Show(skinConfirm, false);
-    SetIndex(skin);
+    Buy(kSkins);
 }
 
 void CharacterSelection::No() {
-    Show(skinConfirm, false);
+    core::SetActive(skinConfirm, false);
 }
 
 void CharacterSelection::OK() {
-    Show(skinInfo, false);
+    core::SetActive(skinInfo, false);
 }
 
 void CharacterSelection::SetMe(int i) {
-    if (!ValidTile(i, kBowCount, checkImg, "bow")) return;
-    if (i != 0 && IsShown(checkImg[i])) i = 0;
-    selectedBall = i;
-    // Levels and "UnlockAll" never unlock bows: only coins do.
-    if (i != 0 && !BowBought(i)) {
-        if (CurrencyManager::Value < requiredCoinsBalls[i]) {
-            Show(bowInfo, true);
-            if (videoBtn) videoBtn->Create();
-        } else {
-            Show(bowConfirm, true);
-            for (auto& message : bawMessage)
-                if (message) message->SetText(std::to_string(requiredCoinsBalls[i]));
-        }
-        return;
-    }
-    const int current = BallSelection::selected;
-    if (current >= 0 && current < static_cast<int>(checkImg.size())) Show(checkImg[current], false);
-    BallSelection::selected = selectedBall;
-    Show(checkImg[selectedBall], true);
+    Tap(kBows, i);
 }
 
 void CharacterSelection::UnlockBallConfirm() {
-    const int bow = selectedBall;
-    if (bow <= 0 || bow >= kBowCount) return;
-    CurrencyManager::Value = CurrencyManager::Value - requiredCoinsBalls[bow];
-    core::PreferencesStore::SetInt(Key("UnlockedBall", bow), 1);
-    if (bow < static_cast<int>(lockImg.size())) Show(lockImg[bow], false);
-    Show(bowConfirm, false);
-    SetMe(bow);
+    Buy(kBows);
 }
 
 void CharacterSelection::UnlockBallCancel() {
-    Show(bowConfirm, false);
+    core::SetActive(bowConfirm, false);
 }
 
 void CharacterSelection::OkInfoBall() {
-    Show(bowInfo, false);
+    core::SetActive(bowInfo, false);
 }
 
 // ---- collections and pages ----
 
 void CharacterSelection::HideBall() {
-    Show(skinCollection, true);
-    Show(bowCollection, false);
+    core::SetActive(skinCollection, true);
+    core::SetActive(bowCollection, false);
 }
 
 void CharacterSelection::ShowBall() {
-    Show(skinCollection, false);
-    Show(bowCollection, true);
+    core::SetActive(skinCollection, false);
+    core::SetActive(bowCollection, true);
     if (currIndex != 0) return;
     if (BallSelection::selected >= kFirstPageBows) {
         currIndex = 1;
@@ -307,7 +343,7 @@ void CharacterSelection::Update() {
 bool CharacterSelection::CloseTopPanel() {
     for (auto* panel : {&bowInfo, &bowConfirm, &skinConfirm, &skinInfo}) {
         if (IsShown(*panel)) {
-            Show(*panel, false);
+            core::SetActive(*panel, false);
             return true;
         }
     }
@@ -322,10 +358,6 @@ void CharacterSelection::GoHome() {
 
 bool CharacterSelection::IsShown(const core::Ref<core::GameObject>& object) {
     return object && object->activeSelf();
-}
-
-void CharacterSelection::Show(const core::Ref<core::GameObject>& object, bool shown) {
-    if (object) object->SetActive(shown);
 }
 
 void CharacterSelection::ShowNumber(const core::Ref<core::GameObject>& lock, int child, int value) {

@@ -20,16 +20,11 @@ class DirectionAttansion;
 class TapOnClick;
 
 class CharacterSelection : public core::Component {
+    struct Selected;
+
 public:
     // The selected skin index; only the selection screen changes it.
-    class SelectedProperty {
-    public:
-        operator int() const;  // NOLINT: reads like the plain value it stands for
-
-    private:
-        friend class CharacterSelection;
-        SelectedProperty& operator=(int value);
-    };
+    using SelectedProperty = core::OwnedStaticProperty<int, Selected, CharacterSelection>;
     static SelectedProperty selected;
 
     // A skin unlocked by completed levels waits to be shown on this screen.
@@ -44,8 +39,8 @@ public:
     static constexpr std::array<int32_t, kSkinCount> requiredCoinsCharacter{0,   200, 250, 300, 350,
                                                                             400, 450, 500, 550, 600};
     // Each bow's price in coins.
-    const std::array<int32_t, kBowCount> requiredCoinsBalls{0,   100, 150, 200, 250, 300, 350, 400, 450,
-                                                            500, 550, 580, 590, 600, 620, 650, 670, 700};
+    static constexpr std::array<int32_t, kBowCount> requiredCoinsBalls{
+        0, 100, 150, 200, 250, 300, 350, 400, 450, 500, 550, 580, 590, 600, 620, 650, 670, 700};
 
     // ---- bound to the screen's buttons ----
     void SetIndex(int i);  // a skin tile: select it, or offer it for coins
@@ -98,17 +93,30 @@ private:
     // A bought newest skin, or every skin unlocked, leaves nothing to announce.
     static bool NothingToAnnounce();
 
+    // The skins or the bows, for the one buy flow of both.
+    struct Shelf;
+    static const Shelf kSkins, kBows;
+    // Not free: neither item 0, nor unlocked by levels where those unlock, nor bought.
+    bool Locked(const Shelf& shelf, int i) const;
+    // A tile tapped: select it, or offer it for coins (or say the wallet holds too few).
+    void Tap(const Shelf& shelf, int i);
+    // The offer taken: pay, unlock and select.
+    void Buy(const Shelf& shelf);
+
     void ShowLocks();
     void OnCompleteVideo();
     // The first open panel closes; false when none was open.
     bool CloseTopPanel();
     void ShowPage(bool second);
     static bool IsShown(const core::Ref<core::GameObject>& object);
-    static void Show(const core::Ref<core::GameObject>& object, bool shown);
     // Writes a number into the text label of one child of a lock.
     static void ShowNumber(const core::Ref<core::GameObject>& lock, int child, int value);
     bool ValidTile(int i, int count, const std::vector<core::Ref<core::GameObject>>& checks, const char* what) const;
 
+    struct Selected {
+        static int Get() { return _selected.Get(); }
+        static void Set(int skin) { _selected = skin; }
+    };
     static inline core::Persisted<int> _selected{"SelectedCharacter", 0};
     static inline int32_t unlocked = 0;
 };
