@@ -10,6 +10,8 @@ public:
     int MaxLevels = 100;
     // Entry n - 1 belongs to level n; holds at least MaxLevels entries.
     std::vector<int> requiredArrows;
+    // Entry n - 1: the fewest arrows the level checker needs to win level n.
+    std::vector<int> fewestArrows;
 
     // The packaged asset, loaded on first use (and again after the asset cache is cleared).
     static const GameData& Me();
@@ -19,6 +21,7 @@ public:
 
     static void Reflect(core::ClassBuilder<GameData>& c) {
         c.Field("MaxLevels", &GameData::MaxLevels)
-            .Field("requiredArrows", &GameData::requiredArrows);
+            .Field("requiredArrows", &GameData::requiredArrows)
+            .Field("fewestArrows", &GameData::fewestArrows);
     }
 };

@@ -66,6 +66,7 @@ void GamePlayManager::Reflect(core::ClassBuilder<GamePlayManager>& c) {
         .Field("needToEnable", &GamePlayManager::needToEnable)
         .Field("notificationIcon", &GamePlayManager::notificationIcon)
         .Field("levelDisplay", &GamePlayManager::levelDisplay)
+        .Field("worldDisplay", &GamePlayManager::worldDisplay)
         .Field("hasNew", &GamePlayManager::hasNew)
         .Field("crackers", &GamePlayManager::crackers)
         .Field("home", &GamePlayManager::home)

@@ -68,7 +68,8 @@ public:
     std::vector<core::Ref<core::GameObject>> needToEnable;      // shown 0.5 s after a result panel
     std::vector<core::Ref<core::GameObject>> notificationIcon;  // shop badges
     core::Ref<ui::Text> levelDisplay;
-    core::Ref<core::GameObject> hasNew;          // new-skin marker on the win panel
+    core::Ref<ui::Text> worldDisplay;    // the name of the level's world (its stage writes it)
+    core::Ref<core::GameObject> hasNew;  // new-skin marker on the win panel
     core::Ref<render::ParticleSystem> crackers;  // played on a win
     core::Ref<core::GameObject> home;
     core::Ref<core::GameObject> settings;

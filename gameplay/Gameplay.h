@@ -20,3 +20,4 @@
 #include "gameplay/MultiScene.h"
 #include "gameplay/PanelToggle.h"
 #include "gameplay/StageLoader.h"
+#include "gameplay/World.h"

@@ -3,32 +3,72 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "economy/Economy.h"
 #include "gameplay/Gameplay.h"
-#include "platform/headless/HeadlessGame.h"
+#include "platform/render/Light.h"
 #include "platform/ui/Text.h"
 #include "targets/Targets.h"
+#include "platform/headless/HeadlessGame.h"
 
 namespace {
 
-constexpr int kStages = 36;
-
-// What each stage is built to hold (tools/stages/stages.json): its targets and
-// whether an enemy carries a key.
+// What each stage is built to hold, read from its description
+// (tools/stages/stages.json): its targets (every character but a civilian,
+// riders and followers too) and whether one of them carries a key.
 struct Planned {
-    int targets;
-    bool key;
+    int targets = 0;
+    bool key = false;
 };
-constexpr Planned kPlan[kStages] = {{2, false}, {2, false}, {3, true},  {2, false}, {3, false}, {3, true},
-                                    {2, false}, {3, false}, {2, true},  {3, false}, {2, false}, {4, true},
-                                    {3, false}, {3, false}, {3, true},  {4, false}, {5, false}, {4, true},
-                                    {5, false}, {4, false}, {3, true},  {4, false}, {5, false}, {6, true},
-                                    {4, false}, {3, false}, {3, true},  {3, false}, {4, false}, {4, true},
-                                    {3, false}, {4, false}, {3, true},  {5, false}, {4, false}, {7, true}};
+
+std::vector<Planned> ReadPlan() {
+    const std::filesystem::path file =
+        headless::GameAssets().parent_path() / "tools/stages/stages.json";
+    const core::Json json = core::Json::parse(std::ifstream(file), nullptr, false);
+    std::vector<Planned> plan;
+    if (json.is_discarded()) return plan;
+    for (const core::Json& stage : json["stages"]) {
+        Planned p;
+        auto count = [&p](const core::Json& characters) {
+            for (const core::Json& c : characters) {
+                if (c["kind"] != "Civilian") ++p.targets;
+                p.key = p.key || c.value("key", false);
+            }
+        };
+        count(stage.value("characters", core::Json::array()));
+        for (const char* group : {"movers", "followers"})
+            for (const core::Json& carrier : stage.value(group, core::Json::array()))
+                count(carrier.value("riders", core::Json::array()));
+        plan.push_back(p);
+    }
+    return plan;
+}
+
+const std::vector<Planned>& Plan() {
+    static const std::vector<Planned> plan = ReadPlan();
+    return plan;
+}
+
+int Stages() {
+    return static_cast<int>(Plan().size());
+}
+
+// The world asset each level stands in, from the worlds' level ranges (tools/stages/worlds.json).
+std::string WorldOf(int level) {
+    const std::filesystem::path file =
+        headless::GameAssets().parent_path() / "tools/stages/worlds.json";
+    static const core::Json json = core::Json::parse(std::ifstream(file), nullptr, false);
+    if (json.is_discarded()) return "<no worlds.json>";
+    for (const core::Json& world : json["worlds"])
+        if (world["levels"][0] <= level && level <= world["levels"][1])
+            return "Worlds/" + world["name"].get<std::string>();
+    return "<no world>";
+}
 
 // The archer's eye and the limits of aiming and of the shot ray.
 const core::Vector3 kEye{0, 1.45f, 14};
@@ -44,8 +84,8 @@ public:
         core::Log::StartCapture();
         started_ = game_.Start();
         std::string error;
-        started_ = started_ &&
-                   core::PreferencesStore::SetFromText("CompletedLevels=" + std::to_string(level - 1), error);
+        started_ = started_ && core::PreferencesStore::SetFromText(
+                                   "CompletedLevels=" + std::to_string(level - 1), error);
         core::PersistedBase::ForgetAll();
         loaded_ = started_ && game_.LoadScene("GamePlay");
         game_.Frames(3);
@@ -57,7 +97,9 @@ public:
     const std::string& log() const { return log_; }
 
     // An object by its path from its scene root; null when there is none.
-    static core::GameObject* Find(const std::string& path) { return core::GameObject::FindByPath(path); }
+    static core::GameObject* Find(const std::string& path) {
+        return core::GameObject::FindByPath(path);
+    }
 
     // The play screen's "down/total" target counter.
     static std::string TargetCounter() {
@@ -79,7 +121,9 @@ private:
     std::string log_;
 };
 
-float Degrees(float radians) { return radians * 180.0f / 3.14159265f; }
+float Degrees(float radians) {
+    return radians * 180.0f / 3.14159265f;
+}
 
 }  // namespace
 
@@ -89,16 +133,31 @@ TEST(Stages, EachLoadsCleanlyRegistersItsTargetsAndGrantsEnoughArrows) {
     {
         StageInPlay play(1);
         ASSERT_TRUE(play.ok());
-        EXPECT_EQ(GameData::Me().MaxLevels, kStages) << "the plan here and the game's levels differ";
+        EXPECT_EQ(Stages(), 100);
+        EXPECT_EQ(GameData::Me().MaxLevels, Stages())
+            << "the stage descriptions and the game's levels differ";
     }
-    for (int level = 1; level <= kStages; ++level) {
+    for (int level = 1; level <= Stages(); ++level) {
         SCOPED_TRACE("stage " + std::to_string(level));
         StageInPlay play(level);
         ASSERT_TRUE(play.ok());
         EXPECT_EQ(play.log(), "") << "the stage or its templates logged problems";
-        ASSERT_NE(StageInPlay::Find("Stage" + std::to_string(level)), nullptr);
+        core::GameObject* stage = StageInPlay::Find("Stage" + std::to_string(level));
+        ASSERT_NE(stage, nullptr);
+        // It stands in its world: the world lights the scene and names itself on the home screen.
+        auto* world = stage->GetComponent<StageWorld>();
+        ASSERT_NE(world, nullptr);
+        EXPECT_EQ(world->world, WorldOf(level));
+        const World* look = core::Assets::LoadData<World>(world->world);
+        ASSERT_NE(look, nullptr);
+        EXPECT_FALSE(look->worldName.empty());
+        core::GameObject* label = StageInPlay::Find("Canvas/Home/LevelPanel/WorldDisplay");
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->GetComponent<ui::Text>()->text, look->worldName);
+        ASSERT_NE(render::Light::Main(), nullptr);
+        EXPECT_EQ(render::Light::Main()->skyZenith, look->skyZenith);
         ASSERT_TRUE(GamePlayManager::me);
-        const Planned& plan = kPlan[level - 1];
+        const Planned& plan = Plan()[level - 1];
         EXPECT_EQ(StageInPlay::TargetCounter(), "0/" + std::to_string(plan.targets));
         EXPECT_EQ(static_cast<int>(StageInPlay::Targets().size()), plan.targets);
         EXPECT_EQ(core::GameObject::FindObjectsOfType<KeyAdapter>().size(), plan.key ? 1u : 0u);
@@ -111,7 +170,7 @@ TEST(Stages, EachLoadsCleanlyRegistersItsTargetsAndGrantsEnoughArrows) {
 // Every target stands where the bow can point and the shot ray reaches, so
 // no stage asks for an impossible shot.
 TEST(Stages, EveryTargetIsInsideTheAimLimitsAndInRange) {
-    for (int level = 1; level <= kStages; ++level) {
+    for (int level = 1; level <= Stages(); ++level) {
         SCOPED_TRACE("stage " + std::to_string(level));
         StageInPlay play(level);
         ASSERT_TRUE(play.ok());
@@ -136,7 +195,7 @@ TEST(Stages, EveryTargetIsInsideTheAimLimitsAndInRange) {
 // Play begins and nothing happens by itself: no prop falls on a target, no
 // bomb goes off, no zombie reaches its civilian in the first seconds.
 TEST(Stages, EachWaitsForTheArchersFirstShot) {
-    for (int level = 1; level <= kStages; ++level) {
+    for (int level = 1; level <= Stages(); ++level) {
         SCOPED_TRACE("stage " + std::to_string(level));
         StageInPlay play(level);
         ASSERT_TRUE(play.ok());
@@ -145,7 +204,7 @@ TEST(Stages, EachWaitsForTheArchersFirstShot) {
         GamePlayManager::started = true;  // as the archer's first touch raising the bow does
         play.RunFor(6);
         EXPECT_FALSE(GamePlayManager::me->isGameOver);
-        EXPECT_EQ(StageInPlay::TargetCounter(), "0/" + std::to_string(kPlan[level - 1].targets));
+        EXPECT_EQ(StageInPlay::TargetCounter(), "0/" + std::to_string(Plan()[level - 1].targets));
         EXPECT_GE(GamePlayManager::arrowCount, GameData::Me().RequiredArrows(level));
         for (EnemyBody* body : core::GameObject::FindObjectsOfType<EnemyBody>())
             EXPECT_TRUE(body->isActive) << body->gameObject().name << " fell without a shot";
@@ -211,8 +270,10 @@ TEST(Stages, TheirMechanicsPlayOutWhenLeftAlone) {
         const core::Vector3 up = at("Stage30/Lift3/Enemy4");
         play.RunFor(3);
         EXPECT_GT(at("Stage30/Lift1/Enemy2").x - across.x, 1.0f) << "the sliding rider stayed put";
-        EXPECT_GT(at("Stage30/Lift2/Enemy3").z - towards.z, 1.0f) << "the rider above came no nearer";
-        EXPECT_GT(at("Stage30/Lift3/Enemy4").y - up.y, 1.0f) << "the rider behind the wall stayed down";
+        EXPECT_GT(at("Stage30/Lift2/Enemy3").z - towards.z, 1.0f)
+            << "the rider above came no nearer";
+        EXPECT_GT(at("Stage30/Lift3/Enemy4").y - up.y, 1.0f)
+            << "the rider behind the wall stayed down";
     }
     {
         StageInPlay play(34);
@@ -245,8 +306,8 @@ bool Strike(const std::string& path, const std::string& part = "") {
     core::GameObject* struck = part.empty() ? object : Descendant(*object, part);
     auto* dynamic = object->GetComponent<DynamicObject>();
     if (!struck || !dynamic) return false;
-    dynamic->ApplyHit(struck->transform().position(), &struck->transform(), DynamicObject::HitType::Bullet,
-                      {0, 0, -4000});
+    dynamic->ApplyHit(struck->transform().position(), &struck->transform(),
+                      DynamicObject::HitType::Bullet, {0, 0, -4000});
     return true;
 }
 
@@ -279,10 +340,13 @@ TEST(Stages, TheirTricksPutDownTheTargetsThePlanCountsOn) {
         {24, {{"Stage24/DroneWithBomb1/Float", "", 1}, {"Stage24/BombCarrier1", "Bomb", 5}}, 3},
         {26, {{"Stage26/Bomb1", "", 9}}, 2},
         {28,
-         {{"Stage28/BalloonWithCrate1/Float", "", 3.85f}, {"Stage28/BalloonWithCrate2/Float", "", 5.85f}},
+         {{"Stage28/BalloonWithCrate1/Float", "", 3.85f},
+          {"Stage28/BalloonWithCrate2/Float", "", 5.85f}},
          2},
         {31, {{"Stage31/Bomb1", "", 9}}, 3},
-        {31, {{"Stage31/Bomb5", "", 9}}, 1},  // the far end's blast never reaches back to the big bomb
+        {31,
+         {{"Stage31/Bomb5", "", 9}},
+         1},  // the far end's blast never reaches back to the big bomb
         {32, {{"Stage32/Follower2/BombCarrier1", "Bomb", 6}}, 3},
         {33, {{"Stage33/BigBomb1", "", 1}}, 3},
         {34,
@@ -313,6 +377,7 @@ TEST(Stages, TheirTricksPutDownTheTargetsThePlanCountsOn) {
             if (body->IsSivilian) {
                 EXPECT_TRUE(body->isActive) << body->gameObject().name << " was caught";
             }
-        EXPECT_EQ(LevelSelection::CompletedLevels, trick.down == targets ? trick.level : trick.level - 1);
+        EXPECT_EQ(LevelSelection::CompletedLevels,
+                  trick.down == targets ? trick.level : trick.level - 1);
     }
 }

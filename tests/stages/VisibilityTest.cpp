@@ -16,20 +16,26 @@
 namespace {
 
 // Template paths of the world's content: stages, characters, props, boards,
-// effects, and the ragdolls, debris and blast at the top of the assets.
+// effects, the worlds' scenery, and the ragdolls, debris and blast at the top
+// of the assets.
 std::vector<std::string> WorldTemplates() {
     const std::filesystem::path root = headless::GameAssets();
     std::vector<std::string> paths;
     auto add = [&](const std::filesystem::path& file) {
         if (file.extension() != ".json") return;
         core::Json json = core::Json::parse(std::ifstream(file), nullptr, false);
-        if (json.is_discarded() || !json.is_object() || json.contains("class")) return;  // data assets
+        if (json.is_discarded() || !json.is_object() || json.contains("class"))
+            return;  // data assets
         paths.push_back(std::filesystem::relative(file, root).replace_extension().string());
     };
     for (const char* folder : {"Stages", "Characters", "Props", "Boards", "Effects"})
-        for (const auto& entry : std::filesystem::directory_iterator(root / folder)) add(entry.path());
+        for (const auto& entry : std::filesystem::directory_iterator(root / folder))
+            add(entry.path());
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root / "Scenery"))
+        add(entry.path());
     for (const auto& entry : std::filesystem::directory_iterator(root))
-        if (entry.is_regular_file() && entry.path().filename() != "ProjectSettings.json") add(entry.path());
+        if (entry.is_regular_file() && entry.path().filename() != "ProjectSettings.json")
+            add(entry.path());
     return paths;
 }
 
@@ -58,8 +64,10 @@ TEST(Visibility, BothViewsDrawEveryPartOfTheWorldsContent) {
         Walk(o->transform(), [&](core::GameObject& part) {
             if (!Draws(part)) return;
             const uint32_t layer = 1u << part.layer;
-            EXPECT_TRUE(TakeScope::NormalViewMask() & layer) << path << ": " << core::ObjectPath(&part);
-            EXPECT_TRUE(TakeScope::ScopeViewMask() & layer) << path << ": " << core::ObjectPath(&part);
+            EXPECT_TRUE(TakeScope::NormalViewMask() & layer)
+                << path << ": " << core::ObjectPath(&part);
+            EXPECT_TRUE(TakeScope::ScopeViewMask() & layer)
+                << path << ": " << core::ObjectPath(&part);
         });
         core::Destroy(o);
         game.Frames(1);

@@ -2,12 +2,13 @@
 
 #include <cmath>
 #include <cstdio>
+#include <random>
 
 #include "gameplay/Gameplay.h"
-#include "platform/headless/HeadlessGame.h"
 #include "platform/ui/RectTransform.h"
 #include "shooting/Shooting.h"
 #include "targets/Targets.h"
+#include "platform/headless/HeadlessGame.h"
 
 namespace {
 
@@ -57,9 +58,13 @@ bool Decided() {
 class Archer {
 public:
     Archer(headless::HeadlessGame& game, core::GameObject& overlay, core::Transform& viewRig,
-           core::Transform& anchor, Arrow& arrow, render::Camera& view)
-        : game_(game), viewRig_(viewRig), arrow_(arrow),
-          finder_(viewRig, anchor, view, Crosshair(overlay)) {
+           core::Transform& anchor, Arrow& arrow, render::Camera& view, float sigma, uint32_t seed)
+        : game_(game),
+          viewRig_(viewRig),
+          arrow_(arrow),
+          finder_(viewRig, anchor, view, Crosshair(overlay)),
+          sigma_(sigma),
+          random_(seed) {
         core::Vector3 corners[4];
         ui::RectTransform::Of(overlay).GetWorldCorners(corners);
         centre_ = Centre(overlay);
@@ -95,7 +100,7 @@ public:
             game_.RunFor(0.1f, kDt);
             aim = finder_.Find();
         }
-        if (aim) DragTo(*aim);
+        if (aim) DragTo(Missed(*aim));
         Push(core::InputEvent::Type::PointerUp, pointer_);
         game_.Frames(1, kDt);
         if (!aim) return aim;
@@ -114,6 +119,15 @@ public:
     }
 
 private:
+    // Where a thumb meaning `aim` really lets go.
+    Aim Missed(Aim aim) {
+        if (sigma_ <= 0) return aim;
+        std::normal_distribution<float> error(0, sigma_);
+        aim.yaw += error(random_);
+        aim.pitch += error(random_);
+        return aim;
+    }
+
     static core::Vector2 Crosshair(core::GameObject& overlay) {
         const core::Vector3 p = overlay.transform().position();
         return {p.x, p.y};
@@ -123,7 +137,8 @@ private:
     // turns the view is learnt from the moves themselves (canvas scaling).
     void DragTo(const Aim& aim) {
         for (int attempt = 0; attempt < kMostMoves; ++attempt) {
-            const float yaw = viewRig_.eulerAngles().y, pitch = SignedPitch(viewRig_.eulerAngles().x);
+            const float yaw = viewRig_.eulerAngles().y,
+                        pitch = SignedPitch(viewRig_.eulerAngles().x);
             const float yawError = aim.yaw - yaw, pitchError = aim.pitch - pitch;
             if (std::abs(yawError) < kAimTolerance && std::abs(pitchError) < kAimTolerance) break;
             const core::Vector2 move{yawError * yawPixels_, -pitchError * pitchPixels_};
@@ -132,8 +147,10 @@ private:
             game_.Frames(1, kDt);
             const float turned = viewRig_.eulerAngles().y - yaw;
             const float raised = SignedPitch(viewRig_.eulerAngles().x) - pitch;
-            if (std::abs(turned) > 0.05f && std::abs(move.x) > 0.5f) yawPixels_ = std::abs(move.x / turned);
-            if (std::abs(raised) > 0.05f && std::abs(move.y) > 0.5f) pitchPixels_ = std::abs(move.y / raised);
+            if (std::abs(turned) > 0.05f && std::abs(move.x) > 0.5f)
+                yawPixels_ = std::abs(move.x / turned);
+            if (std::abs(raised) > 0.05f && std::abs(move.y) > 0.5f)
+                pitchPixels_ = std::abs(move.y / raised);
         }
         game_.Frames(1, kDt);  // the render camera catches up with the view
     }
@@ -143,8 +160,10 @@ private:
     Arrow& arrow_;
     ShotFinder finder_;
     core::Vector2 centre_{0, 0}, pointer_{0, 0};
-    Aim lastAim_;  // where the next zoom-in swings back to
+    Aim lastAim_;                            // where the next zoom-in swings back to
     float yawPixels_ = 1, pitchPixels_ = 1;  // pointer pixels per degree of turn
+    float sigma_;
+    std::mt19937 random_;
 };
 
 }  // namespace
@@ -162,7 +181,29 @@ std::string LevelResult::Line() const {
     return line;
 }
 
-LevelResult LevelRun::Play(int level) {
+std::string Difficulty::Line() const {
+    char buffer[120];
+    std::snprintf(buffer, sizeof buffer,
+                  "win rate %.0f%% (%d of %d at %.2f deg), %.1f arrows a win", WinRate() * 100,
+                  wins, trials, sigma, ArrowsPerWin());
+    return buffer;
+}
+
+Difficulty LevelRun::Measure(int level, int trials, float sigma) {
+    Difficulty d;
+    d.sigma = sigma;
+    for (int i = 0; i < trials; ++i) {
+        const LevelResult trial = Play(level, sigma, static_cast<uint32_t>(level * 7919 + i));
+        ++d.trials;
+        if (trial.won) {
+            ++d.wins;
+            d.arrowsInWins += trial.arrowsUsed;
+        }
+    }
+    return d;
+}
+
+LevelResult LevelRun::Play(int level, float sigma, uint32_t seed) {
     LevelResult result;
     result.level = level;
     core::Log::SetLevel(core::LogLevel::Error);
@@ -170,7 +211,8 @@ LevelResult LevelRun::Play(int level) {
     // already rated: no prompt covers the play screen.
     core::EngineOptions options;
     options.date = "2024-03-15";
-    options.setPrefs = {"LastDay=20240315", "Rated=1", "CompletedLevels=" + std::to_string(level - 1)};
+    options.setPrefs = {"LastDay=20240315", "Rated=1",
+                        "CompletedLevels=" + std::to_string(level - 1)};
     headless::HeadlessGame game(headless::GameAssets(), options);
     if (!game.Start()) {
         result.note = "the engine did not start";
@@ -184,11 +226,12 @@ LevelResult LevelRun::Play(int level) {
     game.Frames(3, kDt);
     core::GameObject* overlay = core::GameObject::FindByPath("Canvas/PlayScreen/PlayOverlay");
     core::GameObject* rig = core::GameObject::FindByPath("PlayerRig/ViewPivot/ViewRig");
-    core::GameObject* anchor = core::GameObject::FindByPath("PlayerRig/ViewPivot/ViewRig/NormalView");
+    core::GameObject* anchor =
+        core::GameObject::FindByPath("PlayerRig/ViewPivot/ViewRig/NormalView");
     core::GameObject* arrow = core::GameObject::FindByPath("PlayerRig/Arrow");
     render::Camera* view = render::Camera::main();
-    if (!GamePlayManager::me || !overlay || !rig || !anchor || !arrow || !arrow->GetComponent<Arrow>() ||
-        !view) {
+    if (!GamePlayManager::me || !overlay || !rig || !anchor || !arrow ||
+        !arrow->GetComponent<Arrow>() || !view) {
         result.note = "the scene lacks its manager, rig, overlay, arrow or camera";
         return result;
     }
@@ -203,8 +246,8 @@ LevelResult LevelRun::Play(int level) {
     }
     game.Frames(2, kDt);
     result.arrowsGranted = GamePlayManager::arrowCount;
-    Archer archer(game, *overlay, rig->transform(), anchor->transform(), *arrow->GetComponent<Arrow>(),
-                  *view);
+    Archer archer(game, *overlay, rig->transform(), anchor->transform(),
+                  *arrow->GetComponent<Arrow>(), *view, sigma, seed);
     archer.RaiseBow();
 
     while (!Decided() && GamePlayManager::arrowCount > 0) {

@@ -1,18 +1,25 @@
 // level_checker: plays every level of a range through the real shot path,
 // one child process per level, and says whether each can be won within its
-// arrows. Exits 1 when one cannot, 2 on bad arguments.
+// arrows with exact aim (the arrows that took are the level's fewest). Then
+// it plays each level --trials times more as a thumb aims, off by a normal
+// error of --sigma degrees in yaw and pitch, and prints its win rate and the
+// arrows a win takes. Exits 1 when a level cannot be won, 2 on bad arguments.
 //
-//   level_checker [--levels A-B|all] [--jobs N]   (default all: every level
-//                                                 the game data holds; one job per core)
-//   level_checker --one N                         (one level, this process)
+//   level_checker [--levels A-B|all] [--jobs N] [--trials T] [--sigma S] [--measure FILE]
+//       default: every level the game data holds, one job per core, 12 trials
+//       at 0.5 degrees; --measure writes the results as JSON (what
+//       tools/scenes/make_gamedata.py and tools/stages/curve.py read)
+//   level_checker --one N [--trials T] [--sigma S]   (one level, this process)
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -21,7 +28,8 @@
 namespace {
 
 std::optional<int> Number(const std::string& text) {
-    if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789") != std::string::npos)
+    if (text.empty() || text.size() > 6 ||
+        text.find_first_not_of("0123456789") != std::string::npos)
         return std::nullopt;
     return std::stoi(text);
 }
@@ -31,7 +39,17 @@ struct Options {
     std::optional<int> last;  // none: the game's last level
     int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     std::optional<int> one;
+    int trials = 12;
+    float sigma = 0.5f;
+    std::string measure;  // where to write the results as JSON; empty: nowhere
 };
+
+std::optional<float> Degrees(const std::string& text) {
+    char* end = nullptr;
+    const float value = std::strtof(text.c_str(), &end);
+    if (text.empty() || *end || !(value >= 0) || value > 10) return std::nullopt;
+    return value;
+}
 
 std::optional<Options> Parse(int argc, char** argv) {
     Options o;
@@ -51,6 +69,16 @@ std::optional<Options> Parse(int argc, char** argv) {
             auto n = Number(value);
             if (!n || *n < 1) return std::nullopt;
             o.jobs = *n;
+        } else if (flag == "--trials") {
+            auto n = Number(value);
+            if (!n || *n > 1000) return std::nullopt;
+            o.trials = *n;
+        } else if (flag == "--sigma") {
+            auto d = Degrees(value);
+            if (!d) return std::nullopt;
+            o.sigma = *d;
+        } else if (flag == "--measure") {
+            o.measure = value;
         } else if (flag == "--one") {
             o.one = Number(value);
             if (!o.one || *o.one < 1) return std::nullopt;
@@ -62,19 +90,51 @@ std::optional<Options> Parse(int argc, char** argv) {
     return o;
 }
 
-// The child: plays one level and writes its result line.
-int RunOne(int level) {
+// What a child reports of its level, on a line of its own after the readable one.
+struct Measured {
+    bool won = false;
+    int fewest = 0, granted = 0, trials = 0, wins = 0, arrowsInWins = 0;
+
+    std::string Line() const {
+        std::ostringstream out;
+        out << "measured " << won << " " << fewest << " " << granted << " " << trials << " " << wins
+            << " " << arrowsInWins;
+        return out.str();
+    }
+    static std::optional<Measured> Parse(const std::string& line) {
+        std::istringstream in(line);
+        std::string word;
+        Measured m;
+        if (!(in >> word >> m.won >> m.fewest >> m.granted >> m.trials >> m.wins >>
+              m.arrowsInWins) ||
+            word != "measured")
+            return std::nullopt;
+        return m;
+    }
+};
+
+// The child: plays one level exactly, then its trials, and writes its two lines.
+int RunOne(int level, int trials, float sigma) {
     const LevelResult result = LevelRun::Play(level);
-    std::cout << result.Line() << std::endl;
+    std::string line = result.Line();
+    Measured m{result.won, result.arrowsUsed, result.arrowsGranted};
+    if (trials > 0) {
+        const Difficulty d = LevelRun::Measure(level, trials, sigma);
+        line += "; " + d.Line();
+        m.trials = d.trials;
+        m.wins = d.wins;
+        m.arrowsInWins = d.arrowsInWins;
+    }
+    std::cout << line << "\n" << m.Line() << std::endl;
     return result.won ? 0 : 1;
 }
 
 struct Child {
     int level;
-    int output;  // read end of the pipe its result line comes through
+    int output;  // read end of the pipe its result lines come through
 };
 
-std::optional<std::pair<pid_t, Child>> Spawn(const char* self, int level) {
+std::optional<std::pair<pid_t, Child>> Spawn(const char* self, int level, const Options& options) {
     int fds[2];
     if (pipe(fds) != 0) return std::nullopt;
     const pid_t pid = fork();
@@ -87,8 +147,10 @@ std::optional<std::pair<pid_t, Child>> Spawn(const char* self, int level) {
         close(fds[0]);
         dup2(fds[1], STDOUT_FILENO);
         close(fds[1]);
-        const std::string number = std::to_string(level);
-        execl(self, self, "--one", number.c_str(), static_cast<char*>(nullptr));
+        const std::string number = std::to_string(level), trials = std::to_string(options.trials),
+                          sigma = std::to_string(options.sigma);
+        execl(self, self, "--one", number.c_str(), "--trials", trials.c_str(), "--sigma",
+              sigma.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     close(fds[1]);
@@ -104,6 +166,30 @@ std::string ReadAll(int fd) {
     return text;
 }
 
+// One level per line, so a change of the stages shows as a small diff.
+bool WriteMeasure(const std::string& path, const Options& options,
+                  const std::map<int, Measured>& measured) {
+    std::ofstream out(path);
+    char buffer[200];
+    std::snprintf(buffer, sizeof buffer,
+                  "{\n  \"sigma\": %.2f,\n  \"trials\": %d,\n  \"levels\": [\n", options.sigma,
+                  options.trials);
+    out << buffer;
+    size_t written = 0;
+    for (const auto& [level, m] : measured) {
+        const float rate = m.trials ? static_cast<float>(m.wins) / m.trials : 0;
+        const float arrows = m.wins ? static_cast<float>(m.arrowsInWins) / m.wins : 0;
+        std::snprintf(buffer, sizeof buffer,
+                      "    {\"level\": %d, \"won\": %s, \"fewestArrows\": %d, \"granted\": %d, "
+                      "\"winRate\": %.3f, \"arrowsPerWin\": %.2f}%s\n",
+                      level, m.won ? "true" : "false", m.fewest, m.granted, rate, arrows,
+                      ++written < measured.size() ? "," : "");
+        out << buffer;
+    }
+    out << "  ]\n}\n";
+    return static_cast<bool>(out);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -112,10 +198,11 @@ int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     const std::optional<Options> options = Parse(argc, argv);
     if (!options) {
-        std::cerr << "usage: level_checker [--levels A-B|all] [--jobs N] | --one N\n";
+        std::cerr << "usage: level_checker [--levels A-B|all] [--jobs N] [--trials T] [--sigma S] "
+                     "[--measure FILE] | --one N [--trials T] [--sigma S]\n";
         return 2;
     }
-    if (options->one) return RunOne(*options->one);
+    if (options->one) return RunOne(*options->one, options->trials, options->sigma);
     const std::optional<int> last = options->last ? options->last : LevelRun::ShippedLevels();
     if (!last) {
         std::cerr << "level_checker: the game data (GameData) could not be read\n";
@@ -129,13 +216,14 @@ int main(int argc, char** argv) {
     const int total = *last - options->first + 1;
     std::map<pid_t, Child> running;
     std::map<int, std::string> lines;
+    std::map<int, Measured> measured;
     bool allWon = true;
     int next = options->first, done = 0;
-    std::cerr << "checking levels " << options->first << "-" << *last << " with "
-              << options->jobs << " jobs\n";
+    std::cerr << "checking levels " << options->first << "-" << *last << " with " << options->jobs
+              << " jobs\n";
     while (done < total) {
         while (next <= *last && static_cast<int>(running.size()) < options->jobs) {
-            auto spawned = Spawn("/proc/self/exe", next);
+            auto spawned = Spawn("/proc/self/exe", next, *options);
             if (!spawned) {
                 std::cerr << "could not start a process for level " << next << "\n";
                 return 1;
@@ -151,6 +239,10 @@ int main(int argc, char** argv) {
         const Child child = it->second;
         running.erase(it);
         std::string line = ReadAll(child.output);
+        if (const size_t split = line.rfind('\n'); split != std::string::npos) {
+            if (auto m = Measured::Parse(line.substr(split + 1))) measured[child.level] = *m;
+            line.erase(split);
+        }
         const bool won = WIFEXITED(status) && WEXITSTATUS(status) == 0;
         if (line.empty())
             line = "level " + std::to_string(child.level) + ": NOT won (the check crashed)";
@@ -161,5 +253,9 @@ int main(int argc, char** argv) {
     }
     for (const auto& [level, line] : lines) std::cout << line << "\n";
     std::cout << (allWon ? "every level can be won" : "some level cannot be won") << std::endl;
+    if (!options->measure.empty() && !WriteMeasure(options->measure, *options, measured)) {
+        std::cerr << "level_checker: could not write " << options->measure << "\n";
+        return 1;
+    }
     return allWon ? 0 : 1;
 }

@@ -234,10 +234,12 @@ def home():
         key_display((0.5, 1), (0, -100)),  # between the quit button and the coins, clear of the title
         round_button("QuitButton", "✕", (100, -100), 110, RED, RED_DARK, [(MANAGER, "ShowQuit")], anchor=(0, 1),
                      font=56),
-        node("LevelPanel", rect((0, -10), (640, 140)), [image(rgba(INK, 0.8), sprites.rounded(640, 140, 70)),
+        node("LevelPanel", rect((0, -10), (640, 190)), [image(rgba(INK, 0.8), sprites.rounded(640, 190, 80)),
                                                           {"type": "FromTop"}], [
             round_button("PreviousButton", "◀", (-250, 0), 104, SLATE, SLATE_DARK, [(MANAGER, "Back")], font=44),
-            node("LevelDisplay", rect((40, 0), (440, 120)), [text("LEVEL 1", 80, WHITE, True)]),
+            node("LevelDisplay", rect((40, 22), (440, 110)), [text("LEVEL 1", 80, WHITE, True)]),
+            # The level's world, written by its stage when it loads.
+            node("WorldDisplay", rect((40, -52), (460, 60)), [text("", 42, GOLD, True)]),
         ]),
         push_button("PlayButton", "PLAY", (0, -250), (620, 200), GREEN, GREEN_DARK, [(MANAGER, "Play")], font=110,
                     radius=90, extra_components=[{"type": "HighLight"}]),
@@ -575,6 +577,7 @@ def manager():
          "needToEnable": needs_a_moment,
          "notificationIcon": ["Canvas/Home/ShopButton/NotificationIcon"],
          "levelDisplay": "Canvas/Home/LevelPanel/LevelDisplay",
+         "worldDisplay": "Canvas/Home/LevelPanel/WorldDisplay",
          "hasNew": "Canvas/LevelComplete/Panel/NewSkin",
          "crackers": "Crackers",
          "home": "Canvas/Home",

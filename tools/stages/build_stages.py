@@ -2,7 +2,11 @@
 """Writes the stage templates assets/Stages/StageN.json from the compact
 descriptions in tools/stages/stages.json, so a level is changed in one place.
 
-    python3 tools/stages/build_stages.py [--stages FILE] [--assets DIR]
+    python3 tools/stages/build_stages.py [--stages FILE] [--worlds FILE] [--assets DIR]
+
+The worlds (tools/stages/worlds.json) give each stretch of levels its light
+(written as the World assets Worlds/<name>), its colours and its scenery
+pieces; each stage names its world with a StageWorld on its root.
 
 The archer stands at (0, 0, 14) looking down -z, so +x is on his left; y is up.
 Each stage of the file:
@@ -10,8 +14,8 @@ Each stage of the file:
   level          the level number (writes Stages/Stage<level>)
   idea           what the stage teaches, for the designer
   shots, margin  the fewest arrows that win it and the spare ones; the level's
-                 grant in tools/scenes/make_gamedata.py must be their sum and
-                 never below the number of targets, so shooting every target
+                 grant (tools/scenes/make_gamedata.py) is their sum and never
+                 below the number of targets, so shooting every target
                  directly always wins
   characters     {kind, at: [x, y, z] feet, facing: yaw (0 faces the archer),
                  route: [["Idle", seconds], ["Walk", distance, speed],
@@ -27,11 +31,11 @@ Each stage of the file:
                  without a size has no deck (it flies drones and balloons)
   followers      {target: the name of a character, at, riders: [...]}: a
                  carrier that keeps its offset to that character
-  scenery        trees [[x, z]], rocks [[x, z, size]], walls [{at, size}],
+  scenery        trees [[x, z]] and rocks [[x, z, size]] (the world's pieces
+                 stand there), walls [{at, size}],
                  platforms [{at, size}], pillars [{at, height}]
 """
 import argparse
-import importlib.util
 import json
 import pathlib
 
@@ -49,22 +53,7 @@ ROUTE_CLIPS = ("Idle", "Walk", "Turn", "Left", "Right")
 # is still settling when play begins.
 CARRIED_KINDS = ("Balloon", "BalloonWithCrate", "Drone", "DroneWithBomb")
 
-# ---- palette: a clean low-poly meadow ----
-GRASS = "#7fb069"
-GRASS_FAR = "#6a9c58"
-DIRT = "#c9b07f"
-HILL = "#5e8f4f"
-MOUNTAIN = "#8d99a6"
-SNOW = "#eef2f5"
-TRUNK = "#7a5030"
-LEAVES = ("#2f6b3a", "#3f8445", "#4f9a4c")
-ROCK = "#8c8c88"
-ROCK_DARK = "#6d6d69"
-WOOD = "#a4713f"
-WOOD_DARK = "#6e4323"
-STONE = "#9a958c"
-GOLD = "#f2c230"
-
+GOLD = "#f2c230"  # the key
 
 class StageError(Exception):
     pass
@@ -107,72 +96,71 @@ def deco(name, kind, colour, size, position, rotation=None, shadows=True):
     return n
 
 
-# ---- scenery ----
+# ---- scenery: the stage's world around its play ----
 
 
-def ground_and_horizon():
-    # The light is the play scene's own; a stage brings the land around it.
+def piece(world, kind, name, position, scale=None, yaw=None):
+    n = {"template": f"Scenery/{world['name']}/{kind}", "name": name, "position": r(position)}
+    if scale is not None:
+        n["scale"] = r(scale)
+    if yaw:
+        n["rotation"] = [0, round(yaw, 2), 0]
+    return n
+
+
+def ground_and_horizon(world):
+    # The light is the play scene's own, set by the world the stage names; a stage brings the land around it.
+    colours = world["palette"]
     ground = {"name": "Ground", "layer": "Ground", "position": [0, -0.25, -20], "components": [
-        mesh("Box", GRASS, (160, 0.5, 130), shadows=False), box_collider((160, 0.5, 130))]}
+        mesh("Box", colours["ground"], (160, 0.5, 130), shadows=False), box_collider((160, 0.5, 130))]}
     # A trodden patch where the targets stand, and the archer's spot.
-    patch = deco("Clearing", "Box", DIRT, (13, 0.04, 22), (0, -0.01, -6), shadows=False)
-    spot = deco("ArcherSpot", "Cylinder", DIRT, (2.4, 0.04, 2.4), (0, -0.01, 14), shadows=False)
-    # Bushes frame the view near the archer, clear of every line of fire.
-    bushes = [deco("Bush", "Sphere", LEAVES[i % 3], (1.4, 0.9, 1.2), (x, 0.3, z), shadows=False)
+    patch = deco("Clearing", "Box", colours["path"], (13, 0.04, 22), (0, -0.01, -6), shadows=False)
+    spot = deco("ArcherSpot", "Cylinder", colours["path"], (2.4, 0.04, 2.4), (0, -0.01, 14), shadows=False)
+    # Low pieces frame the view near the archer, clear of every line of fire.
+    bushes = [piece(world, world["bush"], "Bush", (x, 0, z), yaw=40 * i)
               for i, (x, z) in enumerate([(-2.8, 8), (3.6, 7.5), (-4.2, 3), (5.2, 2.5)])]
-    far = [deco("Hill", "Sphere", HILL if i % 2 else GRASS_FAR, (w, h, 30), (x, 0, z), shadows=False)
-           for i, (x, z, w, h) in enumerate([(-55, -75, 60, 18), (0, -90, 70, 22), (55, -78, 60, 16),
-                                              (-28, -60, 34, 9), (30, -62, 36, 10)])]
-    peaks = []
-    for x, z, s in [(-20, -120, 40), (22, -125, 46)]:
-        peaks.append(deco("Mountain", "Cone", MOUNTAIN, (s, s * 0.8, s), (x, s * 0.4, z), shadows=False))
-        peaks.append(deco("Snow", "Cone", SNOW, (s * 0.33, s * 0.24, s * 0.33), (x, s * 0.68 + 0.05, z), shadows=False))
-    return [ground, patch, spot] + bushes + far + peaks
+    horizon = [piece(world, kind, kind, at, scale) for kind, at, scale in world["horizon"]]
+    return [ground, patch, spot] + bushes + horizon
 
 
-def tree(i, x, z):
-    height = 3.2 + (i % 3) * 0.6
-    leaves = LEAVES[i % len(LEAVES)]
-    children = [deco("Trunk", "Cylinder", TRUNK, (0.4, height * 0.45, 0.4), (0, height * 0.225, 0))]
-    if i % 2:
-        children.append(deco("Crown", "Cone", leaves, (2.4, height * 0.7, 2.4), (0, height * 0.75, 0)))
-        children.append(deco("Top", "Cone", leaves, (1.6, height * 0.45, 1.6), (0, height * 1.05, 0)))
-    else:
-        children.append(deco("Crown", "Sphere", leaves, (2.6, 2.4, 2.6), (0, height * 0.45 + 1.0, 0)))
-    return {"name": f"Tree{i + 1}", "position": r((x, 0, z)), "children": children}
+def tree(world, i, x, z):
+    """The world's standing pieces take turns at the stage's tree spots, a little bigger or smaller each."""
+    kinds = world["trees"]
+    grow = 1 + (i % 3) * 0.18
+    return piece(world, kinds[i % len(kinds)], f"Tree{i + 1}", (x, 0, z), (grow, grow, grow), yaw=53 * i)
 
 
-def rock(i, x, z, s):
-    return solid(f"Rock{i + 1}", ROCK if i % 2 == 0 else ROCK_DARK, (1.4 * s, 0.9 * s, 1.1 * s),
-                 (x, 0.3 * s, z), layer="Ground", kind="Sphere", rotation=(0, 37 * i, 0))
+def rock(world, i, x, z, s):
+    return piece(world, world["rock"], f"Rock{i + 1}", (x, 0, z), (s, s, s), yaw=37 * i)
 
 
-def wall(i, at, size):
+def wall(colours, i, at, size):
     w, h, d = size
-    cap = deco("Cap", "Box", ROCK_DARK, (w + 0.1, 0.1, d + 0.1), (0, h / 2, 0))
-    return solid(f"Wall{i + 1}", STONE, size, (at[0], at[1] + h / 2, at[2]), children=[cap])
+    cap = deco("Cap", "Box", colours["cap"], (w + 0.1, 0.1, d + 0.1), (0, h / 2, 0))
+    return solid(f"Wall{i + 1}", colours["stone"], size, (at[0], at[1] + h / 2, at[2]), children=[cap])
 
 
-def platform(i, at, size):
+def platform(colours, i, at, size):
     w, h, d = size
-    legs = [deco("Edge", "Box", WOOD_DARK, (w + 0.04, 0.08, 0.1), (0, h / 2 - 0.04, sz * (d / 2 - 0.02)))
+    legs = [deco("Edge", "Box", colours["woodDark"], (w + 0.04, 0.08, 0.1), (0, h / 2 - 0.04, sz * (d / 2 - 0.02)))
             for sz in (-1, 1)]
-    return solid(f"Platform{i + 1}", WOOD, size, (at[0], at[1] + h / 2, at[2]), children=legs)
+    return solid(f"Platform{i + 1}", colours["wood"], size, (at[0], at[1] + h / 2, at[2]), children=legs)
 
 
-def pillar(i, at, height):
-    cap = deco("Cap", "Box", ROCK_DARK, (0.8, 0.12, 0.8), (0, height / 2 - 0.06, 0))
-    return solid(f"Pillar{i + 1}", STONE, (0.7, height, 0.7), (at[0], at[1] + height / 2, at[2]), kind="Cylinder",
-                 children=[cap])
+def pillar(colours, i, at, height):
+    cap = deco("Cap", "Box", colours["cap"], (0.8, 0.12, 0.8), (0, height / 2 - 0.06, 0))
+    return solid(f"Pillar{i + 1}", colours["stone"], (0.7, height, 0.7), (at[0], at[1] + height / 2, at[2]),
+                 kind="Cylinder", children=[cap])
 
 
-def scenery(desc):
-    out = ground_and_horizon()
-    out += [tree(i, x, z) for i, (x, z) in enumerate(desc.get("trees", []))]
-    out += [rock(i, x, z, s) for i, (x, z, s) in enumerate(desc.get("rocks", []))]
-    out += [wall(i, w["at"], w["size"]) for i, w in enumerate(desc.get("walls", []))]
-    out += [platform(i, p["at"], p["size"]) for i, p in enumerate(desc.get("platforms", []))]
-    out += [pillar(i, p["at"], p["height"]) for i, p in enumerate(desc.get("pillars", []))]
+def scenery(desc, world):
+    colours = world["palette"]
+    out = ground_and_horizon(world)
+    out += [tree(world, i, x, z) for i, (x, z) in enumerate(desc.get("trees", []))]
+    out += [rock(world, i, x, z, s) for i, (x, z, s) in enumerate(desc.get("rocks", []))]
+    out += [wall(colours, i, w["at"], w["size"]) for i, w in enumerate(desc.get("walls", []))]
+    out += [platform(colours, i, p["at"], p["size"]) for i, p in enumerate(desc.get("platforms", []))]
+    out += [pillar(colours, i, p["at"], p["height"]) for i, p in enumerate(desc.get("pillars", []))]
     return out
 
 
@@ -266,21 +254,21 @@ def travel_axis(at, to, where):
     return moved[0]
 
 
-def track(i, at, to, size, axis):
+def track(colours, i, at, to, size, axis):
     """What a deck runs on: a beam below it along x or z, or two posts beside a deck that rises."""
     w, h, d = size
     if axis == 1:
         top = max(at[1], to[1]) + 0.3
-        posts = [solid("Post", WOOD_DARK, (0.16, top, 0.16), (side * (w / 2 + 0.1), top / 2, 0))
+        posts = [solid("Post", colours["woodDark"], (0.16, top, 0.16), (side * (w / 2 + 0.1), top / 2, 0))
                  for side in (-1, 1)]
         return {"name": f"Rail{i + 1}", "position": r((at[0], 0, at[2])), "children": posts}
     centre = ((at[0] + to[0]) / 2, at[1] - h - 0.2, (at[2] + to[2]) / 2)
     if axis == 0:
-        return solid(f"Rail{i + 1}", WOOD_DARK, (abs(to[0] - at[0]) + w, 0.18, 0.3), centre)
-    return solid(f"Rail{i + 1}", WOOD_DARK, (0.3, 0.18, abs(to[2] - at[2]) + d), centre)
+        return solid(f"Rail{i + 1}", colours["woodDark"], (abs(to[0] - at[0]) + w, 0.18, 0.3), centre)
+    return solid(f"Rail{i + 1}", colours["woodDark"], (0.3, 0.18, abs(to[2] - at[2]) + d), centre)
 
 
-def mover(m, i, root, names, where):
+def mover(m, i, root, names, where, colours):
     if m.get("kind") != "Translate":
         raise StageError(f"{where}: unknown mover kind {m.get('kind')!r} (Translate)")
     at, to = m["at"], m["to"]
@@ -296,9 +284,9 @@ def mover(m, i, root, names, where):
         return [{"name": name, "position": r(at), "components": [translate], "children": children}]
     w, h, d = deck
     lift = {"name": name, "position": r(at), "components": [
-        mesh("Box", WOOD, (w, h, d), (0, -h / 2, 0)), box_collider((w, h, d), (0, -h / 2, 0)),
+        mesh("Box", colours["wood"], (w, h, d), (0, -h / 2, 0)), box_collider((w, h, d), (0, -h / 2, 0)),
         {"type": "Rigidbody", "mass": 50, "isKinematic": True}, translate], "children": children}
-    return [lift, track(i, at, to, deck, axis)]
+    return [lift, track(colours, i, at, to, deck, axis)]
 
 
 def follower(f, i, root, names, where, characters):
@@ -335,13 +323,13 @@ def check_plan(stage, where):
         raise StageError(f"{where}: grant {grant(stage)} is below its {targets(stage)} targets")
 
 
-def build(stage):
+def build(stage, world):
     level = stage["level"]
     root = f"Stage{level}"
     where = f"stage {level}"
     check_plan(stage, where)
     names = Namer()
-    children = scenery(stage.get("scenery", {}))
+    children = scenery(stage.get("scenery", {}), world)
     named = {}
     for i, c in enumerate(stage.get("characters", [])):
         n = character(c, names(c.get("kind")), f"{where} character {i + 1}")
@@ -349,10 +337,11 @@ def build(stage):
         children.append(n)
     children += props(stage.get("props", []), names, where)
     for i, m in enumerate(stage.get("movers", [])):
-        children += mover(m, i, root, names, f"{where} mover {i + 1}")
+        children += mover(m, i, root, names, f"{where} mover {i + 1}", world["palette"])
     for i, f in enumerate(stage.get("followers", [])):
         children.append(follower(f, i, root, names, f"{where} follower {i + 1}", named))
-    return {"name": root, "children": children}
+    return {"name": root, "components": [{"type": "StageWorld", "world": f"Worlds/{world['name']}"}],
+            "children": children}
 
 
 def load_stages(path):
@@ -363,35 +352,48 @@ def load_stages(path):
     return stages
 
 
-def gamedata_grants():
-    spec = importlib.util.spec_from_file_location("make_gamedata", ROOT / "tools" / "scenes" / "make_gamedata.py")
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module.STAGE_GRANTS
+def load_worlds(path, levels):
+    """The worlds in level order, and the world of each level."""
+    worlds = json.loads(pathlib.Path(path).read_text())["worlds"]
+    of_level, expected = {}, 1
+    for world in worlds:
+        first, last = world["levels"]
+        if first != expected or last < first:
+            raise StageError(f"{path}: world {world['name']} covers {first}-{last}; it should start at {expected}")
+        for level in range(first, last + 1):
+            of_level[level] = world
+        expected = last + 1
+    if expected - 1 < levels:
+        raise StageError(f"{path}: the worlds cover levels 1-{expected - 1}, there are {levels} stages")
+    return worlds, of_level
+
+
+def world_asset(world):
+    """The World data asset the play scene is lit by while a stage of this world is played."""
+    return {"class": "World", "worldName": world["title"], **world["light"]}
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--stages", type=pathlib.Path, default=pathlib.Path(__file__).with_name("stages.json"))
+    parser.add_argument("--worlds", type=pathlib.Path, default=pathlib.Path(__file__).with_name("worlds.json"))
     parser.add_argument("--assets", type=pathlib.Path, default=ROOT / "assets")
     args = parser.parse_args()
     try:
         stages = load_stages(args.stages)
-        built = [build(stage) for stage in stages]  # every stage checked before anything is written
-        grants = gamedata_grants()
-        if len(grants) != len(stages):
-            raise StageError(f"make_gamedata.py grants arrows for {len(grants)} levels, there are {len(stages)} "
-                             "stages; update its table")
-        for stage in stages:
-            if grants[stage["level"] - 1] != grant(stage):
-                raise StageError(f"stage {stage['level']}: make_gamedata.py grants {grants[stage['level'] - 1]} "
-                                 f"arrows, the stage plans {grant(stage)} (shots + margin); update its table")
+        worlds, world_of = load_worlds(args.worlds, len(stages))
+        # Every stage checked before anything is written.
+        built = [build(stage, world_of[stage["level"]]) for stage in stages]
+        world_dir = args.assets / "Worlds"
+        world_dir.mkdir(parents=True, exist_ok=True)
+        for world in worlds:
+            (world_dir / f"{world['name']}.json").write_text(json.dumps(world_asset(world), indent=1) + "\n")
         out_dir = args.assets / "Stages"
         out_dir.mkdir(parents=True, exist_ok=True)
         for stage, template in zip(stages, built):
             out = out_dir / f"Stage{stage['level']}.json"
             out.write_text(json.dumps(template, indent=1) + "\n")
-            print(f"wrote {out}: {targets(stage)} targets, {grant(stage)} arrows")
+            print(f"wrote {out}: {world_of[stage['level']]['name']}, {targets(stage)} targets, {grant(stage)} arrows")
     except StageError as e:
         raise SystemExit(f"build_stages: {e}")
     except KeyError as e:
