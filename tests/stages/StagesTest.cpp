@@ -276,6 +276,23 @@ TEST(Stages, TheirMechanicsPlayOutWhenLeftAlone) {
             << "the rider behind the wall stayed down";
     }
     {
+        // A lift that sinks carries its rider down.
+        StageInPlay play(43);
+        ASSERT_TRUE(play.ok());
+        startPlay(play);
+        const float high = at("Stage43/Lift1/Enemy2").y;
+        play.RunFor(3);
+        EXPECT_LT(at("Stage43/Lift1/Enemy2").y - high, -1.0f) << "the rider on the sinking lift stayed up";
+    }
+    {
+        // The zombie behind the wall turns at its corner and still reaches the civilian.
+        StageInPlay play(63);
+        ASSERT_TRUE(play.ok());
+        startPlay(play);
+        play.RunFor(20);
+        EXPECT_TRUE(GamePlayManager::me->isGameOver) << "the zombie on the bent way never bit";
+    }
+    {
         StageInPlay play(34);
         ASSERT_TRUE(play.ok());
         startPlay(play);
@@ -355,6 +372,18 @@ TEST(Stages, TheirTricksPutDownTheTargetsThePlanCountsOn) {
          4},
         {35, {{"Stage35/Lift1/BombCarrier1", "Bomb", 6.7f}}, 3},
         {36, {{"Stage36/Bomb1", "", 1.5f}, {"Stage36/DroneWithBomb1/Float", "", 11}}, 4},
+        {38, {{"Stage38/Bomb1", "", 1}}, 2},
+        {41, {{"Stage41/WoodPlank1", "", 1}}, 1},  // the stone falls as the crates did
+        {42, {{"Stage42/WoodPlank1", "", 1}}, 1},
+        {44, {{"Stage44/BombCarrier1", "Bomb", 1}}, 3},
+        {45, {{"Stage45/DroneWithBomb1/Float", "", 1}}, 3},
+        {49, {{"Stage49/Bomb1", "", 1}}, 3},
+        {57, {{"Stage57/Bomb1", "", 1}, {"Stage57/Bomb2", "", 2}, {"Stage57/WoodPlank1", "", 3}}, 5},
+        {65, {{"Stage65/WoodPlank1", "", 1}, {"Stage65/Bomb1", "", 2}}, 3},
+        {73, {{"Stage73/Bomb1", "", 1}}, 3},
+        {83, {{"Stage83/Carrier1/DroneWithBomb1/Float", "", 1}}, 2},
+        {90, {{"Stage90/Follower2/BombCarrier1", "Bomb", 6}}, 3},
+        {93, {{"Stage93/Bomb1", "", 1}}, 3},
     };
     for (const Trick& trick : tricks) {
         SCOPED_TRACE("stage " + std::to_string(trick.level));

@@ -166,7 +166,7 @@ def harbour():
         "Bollard": piece("Bollard", [part("Post", "Cylinder", STEEL, (0.45, 0.6, 0.45), (0, 0.3, 0)),
                                      part("Cap", "Cylinder", STEEL, (0.6, 0.12, 0.6), (0, 0.62, 0))],
                          collider=((0.6, 0.7, 0.6), (0, 0.35, 0))),
-        "Coil": piece("Coil", [part("Rope", "Cylinder", "#c8b48a", (0.9, 0.3, 0.9), (0, 0.15, 0), shadows=False)]),
+        "Coil": piece("Coil", [part("Rope", "Cylinder", "#7d6a4c", (0.9, 0.22, 0.9), (0, 0.11, 0), shadows=False)]),
         "Warehouse": piece("Warehouse", [part("Walls", "Box", "#6f7f8c", (4.0, 3.0, 3.0), (0, 1.5, 0)),
                                          part("Roof", "Box", "#46525e", (4.3, 0.25, 3.3), (0, 3.1, 0)),
                                          part("Door", "Box", RUST, (1.6, 2.0, 0.05), (0, 1.0, 1.51))]),

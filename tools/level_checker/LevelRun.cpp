@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 
 #include "gameplay/Gameplay.h"
@@ -182,10 +183,11 @@ std::string LevelResult::Line() const {
 }
 
 std::string Difficulty::Line() const {
-    char buffer[120];
-    std::snprintf(buffer, sizeof buffer,
-                  "win rate %.0f%% (%d of %d at %.2f deg), %.1f arrows a win", WinRate() * 100,
-                  wins, trials, sigma, ArrowsPerWin());
+    char buffer[160];
+    std::snprintf(
+        buffer, sizeof buffer,
+        "win rate %.0f%% (%d of %d at %.2f deg), %.1f arrows a win, %d losses out of arrows",
+        WinRate() * 100, wins, trials, sigma, ArrowsPerWin(), emptyQuivers);
     return buffer;
 }
 
@@ -195,9 +197,12 @@ Difficulty LevelRun::Measure(int level, int trials, float sigma) {
     for (int i = 0; i < trials; ++i) {
         const LevelResult trial = Play(level, sigma, static_cast<uint32_t>(level * 7919 + i));
         ++d.trials;
+        if (std::getenv("LEVEL_CHECKER_TRIALS")) std::fprintf(stderr, "%s\n", trial.Line().c_str());
         if (trial.won) {
             ++d.wins;
             d.arrowsInWins += trial.arrowsUsed;
+        } else if (trial.arrowsUsed == trial.arrowsGranted) {
+            ++d.emptyQuivers;
         }
     }
     return d;

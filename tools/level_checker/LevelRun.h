@@ -28,11 +28,13 @@ struct LevelResult {
 struct Difficulty {
     int trials = 0, wins = 0;
     int arrowsInWins = 0;  // summed over the won trials
-    float sigma = 0;       // degrees
+    int emptyQuivers =
+        0;  // losses with every arrow spent; the others struck a civilian or let a zombie bite
+    float sigma = 0;  // degrees
 
     float WinRate() const { return trials ? static_cast<float>(wins) / trials : 0; }
     float ArrowsPerWin() const { return wins ? static_cast<float>(arrowsInWins) / wins : 0; }
-    // "win rate 85% (17 of 20 at 0.50 deg), 3.4 arrows a win"
+    // "win rate 85% (17 of 20 at 0.50 deg), 3.4 arrows a win, 2 losses out of arrows"
     std::string Line() const;
 };
 

@@ -59,6 +59,43 @@ core::Component* ShotFinder::TargetAt(const Aim& aim) const {
     return nullptr;
 }
 
+Aim ShotFinder::Centre(const Aim& around, const core::Component* target) const {
+    // A fine grid around the coarse aim; each aim that strikes the target
+    // scores how many fine steps it is from the nearest that does not.
+    constexpr int kHalf = 8;
+    constexpr float kFine = 0.2f;
+    constexpr int kSide = 2 * kHalf + 1;
+    bool strikes[kSide][kSide];
+    for (int i = 0; i < kSide; ++i)
+        for (int j = 0; j < kSide; ++j)
+            strikes[i][j] =
+                TargetAt({around.yaw + (i - kHalf) * kFine, around.pitch + (j - kHalf) * kFine}) == target;
+    auto depth = [&strikes](int i, int j) {
+        for (int ring = 1; ring <= kHalf; ++ring)
+            for (int di = -ring; di <= ring; ++di)
+                for (int dj = -ring; dj <= ring; ++dj) {
+                    const int a = i + di, b = j + dj;
+                    if (a < 0 || b < 0 || a >= kSide || b >= kSide || !strikes[a][b]) return ring - 1;
+                }
+        return kHalf;
+    };
+    Aim best = around;
+    int deepest = -1;
+    float nearest = 1e9f;
+    for (int i = 0; i < kSide; ++i)
+        for (int j = 0; j < kSide; ++j) {
+            if (!strikes[i][j]) continue;
+            const int d = depth(i, j);
+            const float off = static_cast<float>((i - kHalf) * (i - kHalf) + (j - kHalf) * (j - kHalf));
+            if (d > deepest || (d == deepest && off < nearest)) {
+                deepest = d;
+                nearest = off;
+                best = {around.yaw + (i - kHalf) * kFine, around.pitch + (j - kHalf) * kFine};
+            }
+        }
+    return best;
+}
+
 std::optional<Aim> ShotFinder::Find() const {
     const core::Quaternion rigRotation = viewRig_.rotation();
     core::Transform& camera = view_.transform();
@@ -102,7 +139,9 @@ std::optional<Aim> ShotFinder::Find() const {
     }
     std::optional<Aim> chosen;
     if (best) {
-        // The sampled aim nearest the middle of all that reach it.
+        // The sampled aim nearest the middle of all that reach it, then the
+        // middle of the target as a finer look around it shows it: a thumb
+        // aims at the centre of what it sees, not at an edge of a coarse sample.
         Aim middle{0, 0};
         for (const Aim& a : *best) {
             middle.yaw += a.yaw / best->size();
@@ -117,6 +156,10 @@ std::optional<Aim> ShotFinder::Find() const {
                 chosen = a;
             }
         }
+        const core::Component* target = nullptr;
+        for (const auto& [known, aims] : seen)
+            if (&aims == best) target = known;
+        chosen = Centre(*chosen, target);
     }
     viewRig_.SetRotation(rigRotation);
     camera.SetPositionAndRotation(cameraPosition, cameraRotation);

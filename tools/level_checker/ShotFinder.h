@@ -24,6 +24,8 @@ public:
 private:
     // What a shot at this aim strikes first that is worth an arrow; null when nothing.
     core::Component* TargetAt(const Aim& aim) const;
+    // The aim near `around` deepest inside what strikes `target`.
+    Aim Centre(const Aim& around, const core::Component* target) const;
 
     core::Transform& viewRig_;
     core::Transform& anchor_;

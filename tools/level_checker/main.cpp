@@ -7,7 +7,7 @@
 //
 //   level_checker [--levels A-B|all] [--jobs N] [--trials T] [--sigma S] [--measure FILE]
 //       default: every level the game data holds, one job per core, 12 trials
-//       at 0.5 degrees; --measure writes the results as JSON (what
+//       at 0.35 degrees; --measure writes the results as JSON (what
 //       tools/scenes/make_gamedata.py and tools/stages/curve.py read)
 //   level_checker --one N [--trials T] [--sigma S]   (one level, this process)
 #include <sys/wait.h>
@@ -40,7 +40,7 @@ struct Options {
     int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     std::optional<int> one;
     int trials = 12;
-    float sigma = 0.5f;
+    float sigma = 0.35f;
     std::string measure;  // where to write the results as JSON; empty: nowhere
 };
 
@@ -93,12 +93,12 @@ std::optional<Options> Parse(int argc, char** argv) {
 // What a child reports of its level, on a line of its own after the readable one.
 struct Measured {
     bool won = false;
-    int fewest = 0, granted = 0, trials = 0, wins = 0, arrowsInWins = 0;
+    int fewest = 0, granted = 0, trials = 0, wins = 0, arrowsInWins = 0, emptyQuivers = 0;
 
     std::string Line() const {
         std::ostringstream out;
         out << "measured " << won << " " << fewest << " " << granted << " " << trials << " " << wins
-            << " " << arrowsInWins;
+            << " " << arrowsInWins << " " << emptyQuivers;
         return out.str();
     }
     static std::optional<Measured> Parse(const std::string& line) {
@@ -106,7 +106,7 @@ struct Measured {
         std::string word;
         Measured m;
         if (!(in >> word >> m.won >> m.fewest >> m.granted >> m.trials >> m.wins >>
-              m.arrowsInWins) ||
+              m.arrowsInWins >> m.emptyQuivers) ||
             word != "measured")
             return std::nullopt;
         return m;
@@ -124,6 +124,7 @@ int RunOne(int level, int trials, float sigma) {
         m.trials = d.trials;
         m.wins = d.wins;
         m.arrowsInWins = d.arrowsInWins;
+        m.emptyQuivers = d.emptyQuivers;
     }
     std::cout << line << "\n" << m.Line() << std::endl;
     return result.won ? 0 : 1;
@@ -181,9 +182,9 @@ bool WriteMeasure(const std::string& path, const Options& options,
         const float arrows = m.wins ? static_cast<float>(m.arrowsInWins) / m.wins : 0;
         std::snprintf(buffer, sizeof buffer,
                       "    {\"level\": %d, \"won\": %s, \"fewestArrows\": %d, \"granted\": %d, "
-                      "\"winRate\": %.3f, \"arrowsPerWin\": %.2f}%s\n",
+                      "\"winRate\": %.3f, \"arrowsPerWin\": %.2f, \"emptyQuivers\": %d}%s\n",
                       level, m.won ? "true" : "false", m.fewest, m.granted, rate, arrows,
-                      ++written < measured.size() ? "," : "");
+                      m.emptyQuivers, ++written < measured.size() ? "," : "");
         out << buffer;
     }
     out << "  ]\n}\n";

@@ -13,7 +13,8 @@ Each stage of the file:
 
   level          the level number (writes Stages/Stage<level>)
   idea           what the stage teaches, for the designer
-  shots, margin  the fewest arrows that win it and the spare ones; the level's
+  shots, margin  the fewest arrows that win it and the spare ones (1 to 3, tuned
+                 by the checker's measured win rate); the level's
                  grant (tools/scenes/make_gamedata.py) is their sum and never
                  below the number of targets, so shooting every target
                  directly always wins
@@ -315,8 +316,8 @@ def grant(stage):
 
 
 def check_plan(stage, where):
-    if not 1 <= stage["margin"] <= 2:
-        raise StageError(f"{where}: margin {stage['margin']} is outside 1..2")
+    if not 1 <= stage["margin"] <= 3:
+        raise StageError(f"{where}: margin {stage['margin']} is outside 1..3")
     if targets(stage) == 0:
         raise StageError(f"{where}: no target")
     if grant(stage) < targets(stage):

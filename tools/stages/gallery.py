@@ -3,8 +3,11 @@
 
     python3 tools/stages/gallery.py [--game build/release/app/archery] [--out stages.png]
                                     [--first 1] [--levels N] [--columns 4] [--size 360x640]
+    python3 tools/stages/gallery.py --by-world docs/worlds [--columns 5] [--size 180x320]
 
-It pictures stages --first to --levels (by default every stage in the assets).
+It pictures stages --first to --levels (by default every stage in the assets),
+or with --by-world every stage of each world of tools/stages/worlds.json, one
+picture per world named after it (docs/worlds/Meadow.png ...).
 
 The game runs headless once per stage on a scratch asset folder: the real
 assets linked in, plus a small scene holding the play scene's light, the stage template and a camera
@@ -153,7 +156,14 @@ def main():
     parser.add_argument("--levels", type=int, help="the last stage pictured (default: the last stage there is)")
     parser.add_argument("--columns", type=int, default=4)
     parser.add_argument("--size", default="360x640")
+    parser.add_argument("--by-world", type=pathlib.Path, help="a folder for one picture per world")
     args = parser.parse_args()
+    if args.by_world:
+        worlds = json.loads((ROOT / "tools" / "stages" / "worlds.json").read_text())["worlds"]
+        sheets = [(args.by_world / f"{w['name']}.png", *w["levels"]) for w in worlds]
+        args.by_world.mkdir(parents=True, exist_ok=True)
+    else:
+        sheets = None
     if args.levels is None:
         args.levels = len(list((args.assets / "Stages").glob("Stage*.json")))
     if not 1 <= args.first <= args.levels:
@@ -167,14 +177,15 @@ def main():
         data.mkdir()
         scratch_assets(assets, args.assets)
         light = scene_light(args.assets)
-        pictures = []
-        for level in range(args.first, args.levels + 1):
-            shot = scratch / f"stage{level}.png"
-            shoot(args.game, assets, data, level, args.size, light, shot)
-            pictures.append(read_png(shot))
-        width, rows = tile(pictures, args.columns)
-        write_png(args.out, width, rows)
-        print(f"wrote {args.out}: {len(pictures)} stages")
+        for out, first, last in sheets or [(args.out, args.first, args.levels)]:
+            pictures = []
+            for level in range(first, last + 1):
+                shot = scratch / f"stage{level}.png"
+                shoot(args.game, assets, data, level, args.size, light, shot)
+                pictures.append(read_png(shot))
+            width, rows = tile(pictures, args.columns)
+            write_png(out, width, rows)
+            print(f"wrote {out}: stages {first} to {last}")
     finally:
         shutil.rmtree(scratch)
 
