@@ -128,7 +128,7 @@ float Degrees(float radians) {
 }  // namespace
 
 // Loads without a logged problem, counts its targets, shows its key, and
-// grants an arrow per target with a spare or two (never more than three).
+// grants an arrow per target and up to three spare, and names its world.
 TEST(Stages, EachLoadsCleanlyRegistersItsTargetsAndGrantsEnoughArrows) {
     {
         StageInPlay play(1);
@@ -164,6 +164,10 @@ TEST(Stages, EachLoadsCleanlyRegistersItsTargetsAndGrantsEnoughArrows) {
         const int grant = GameData::Me().RequiredArrows(level);
         EXPECT_GE(grant, plan.targets);
         EXPECT_LE(grant, plan.targets + 3);
+        // The fewest arrows the level checker wins it with fit in what the level grants.
+        ASSERT_GE(GameData::Me().fewestArrows.size(), static_cast<size_t>(level));
+        EXPECT_GE(GameData::Me().fewestArrows[level - 1], 1);
+        EXPECT_LE(GameData::Me().fewestArrows[level - 1], GamePlayManager::arrowCount);
     }
 }
 
