@@ -12,7 +12,7 @@ public:
     static inline bool isBusy = false;  // a pop-up is showing
 
     static void Reflect(core::ClassBuilder<ShowCoinReceived>& c) {
-        c.Field("display", &ShowCoinReceived::display);
+        c.Field("display", &ShowCoinReceived::display).Method("Show", &ShowCoinReceived::Show);
     }
 
     void Update() override;

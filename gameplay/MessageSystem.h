@@ -1,6 +1,7 @@
 #pragma once
 // Short text messages (toasts), one at a time for 2.5 s each; messages that
-// arrive while one shows wait their turn, oldest first.
+// arrive while one shows wait their turn, oldest first. Scene controls call
+// Show and ShowLater with their texts.
 #include <deque>
 #include <string>
 
@@ -22,7 +23,9 @@ public:
 
     static void Reflect(core::ClassBuilder<MessageSystem>& c) {
         c.Field("messageUI", &MessageSystem::messageUI)
-            .Field("messageText", &MessageSystem::messageText);
+            .Field("messageText", &MessageSystem::messageText)
+            .Method("Show", &MessageSystem::Show)
+            .Method("ShowLater", &MessageSystem::ShowLater);
     }
 
     void Awake() override { me = this; }

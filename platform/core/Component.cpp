@@ -22,13 +22,17 @@ void Component::CancelInvoke() { World::Current().CancelInvokes(*this, {}, true)
 void Component::CancelInvoke(std::string_view method) { World::Current().CancelInvokes(*this, method, false); }
 bool Component::IsInvoking(std::string_view method) const { return World::Current().HasInvoke(*this, method); }
 
-bool Component::CallMethod(std::string_view method) {
-    const auto* fn = classInfo_->FindMethod(method);
-    if (!fn) {
+bool Component::CallMethod(std::string_view method, const Json& arguments) {
+    const MethodInfo* info = classInfo_->FindMethod(method);
+    if (!info) {
         LogError(classInfo_->name, " on ", gameObject_->name, " has no method ", method, " to call");
         return false;
     }
-    (*fn)(this);
+    if (std::string wrong = info->Mismatch(arguments); !wrong.empty()) {
+        LogError(classInfo_->name, " on ", gameObject_->name, ": ", method, " ", wrong);
+        return false;
+    }
+    info->call(this, arguments);
     return true;
 }
 

@@ -57,8 +57,9 @@ public:
     void CancelInvoke();
     void CancelInvoke(std::string_view method);
     bool IsInvoking(std::string_view method) const;
-    // Calls a registered method now; false (and an error) when the class has none by that name.
-    bool CallMethod(std::string_view method);
+    // Calls a registered method now with `arguments` (a JSON array; null for none); false (and an
+    // error) when the class has no such method or it takes other arguments.
+    bool CallMethod(std::string_view method, const Json& arguments = Json());
 
     // ---- routines, resumed once per frame; stopped with the component or its object ----
     RoutineId StartCoroutine(Routine routine);

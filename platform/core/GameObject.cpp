@@ -32,12 +32,12 @@ Component* GameObject::AddComponent(const ClassInfo& info) {
     return AddComponent(info.createComponent(), info);
 }
 
-void GameObject::SendMessage(std::string_view method) {
+void GameObject::SendMessage(std::string_view method, const Json& arguments) {
     std::vector<Ref<Component>> targets;
     for (auto& c : components_)
         if (c->classInfo().FindMethod(method)) targets.emplace_back(c.get());
     for (auto& t : targets)
-        if (Component* c = t.Get()) c->CallMethod(method);
+        if (Component* c = t.Get()) c->CallMethod(method, arguments);
 }
 
 GameObject* GameObject::Find(std::string_view objectName) {

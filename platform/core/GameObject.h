@@ -77,7 +77,7 @@ public:
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
     // Calls the method of that name on every component that registered it.
-    void SendMessage(std::string_view method);
+    void SendMessage(std::string_view method, const Json& arguments = Json());
 
     // ---- queries over the current world ----
     static GameObject* Find(std::string_view name);  // active objects only

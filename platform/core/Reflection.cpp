@@ -39,9 +39,29 @@ const FieldInfo* ClassInfo::FindField(std::string_view fieldName) const {
     return nullptr;
 }
 
-const std::function<void(void*)>* ClassInfo::FindMethod(std::string_view methodName) const {
+const MethodInfo* ClassInfo::FindMethod(std::string_view methodName) const {
     auto it = methods.find(std::string(methodName));
     return it == methods.end() ? nullptr : &it->second;
+}
+
+std::string MethodInfo::Signature() const {
+    std::string text = "(";
+    for (size_t i = 0; i < parameters.size(); ++i)
+        text += (i ? ", " : "") + std::string(parameters[i].kind);
+    return text + ")";
+}
+
+std::string MethodInfo::Mismatch(const Json& arguments) const {
+    if (!arguments.is_null() && !arguments.is_array()) return "the arguments must be a list";
+    const size_t given = arguments.is_array() ? arguments.size() : 0;
+    if (given != parameters.size())
+        return "takes " + Signature() + " but is given " + std::to_string(given) + " argument" +
+               (given == 1 ? "" : "s");
+    for (size_t i = 0; i < given; ++i)
+        if (!parameters[i].fits(arguments[i]))
+            return "takes " + Signature() + ": argument " + std::to_string(i + 1) +
+                   " is not of type " + parameters[i].kind;
+    return {};
 }
 
 namespace {

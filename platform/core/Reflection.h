@@ -4,8 +4,9 @@
 //       c.Base<DynamicObject>().Field("radius", &Bomb::radius).Method("Explode", &Bomb::Explode);
 //   }
 // and the asset loader fills them, the dump writes them, delayed calls and
-// clip events find the methods by name. ARCHERY_CLASS(Bomb) in the source file
-// makes the class known to scenes by its name.
+// clip events find the methods by name. A method may take int, float, bool or
+// string parameters, which a control's call in a scene file gives. ARCHERY_CLASS(Bomb) in the
+// source file makes the class known to scenes by its name.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -15,6 +16,7 @@
 #include <type_traits>
 #include <typeinfo>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Handle.h"
@@ -78,16 +80,57 @@ enum MomentFlag : uint32_t {
     kMomentPointer = 8,  // overrides a pointer moment: the user interface routes presses to it
 };
 
+// A method callable by name; `arguments` is a JSON array matching the parameters.
+struct MethodInfo {
+    struct Parameter {
+        const char* kind;  // "int", "float", "bool" or "string"
+        bool (*fits)(const Json& value);
+    };
+    std::vector<Parameter> parameters;
+    std::function<void(void* object, const Json& arguments)> call;
+
+    // Empty when `arguments` (an array, or null for none) suits the parameters; else what is wrong.
+    std::string Mismatch(const Json& arguments) const;
+    std::string Signature() const;  // "(string, float)"
+};
+
+template <class A>
+struct MethodArgument;
+template <>
+struct MethodArgument<int> {
+    static constexpr const char* kKind = "int";
+    static bool Fits(const Json& v) { return v.is_number_integer(); }
+    static int From(const Json& v) { return v.get<int>(); }
+};
+template <>
+struct MethodArgument<float> {
+    static constexpr const char* kKind = "float";
+    static bool Fits(const Json& v) { return v.is_number(); }
+    static float From(const Json& v) { return v.get<float>(); }
+};
+template <>
+struct MethodArgument<bool> {
+    static constexpr const char* kKind = "bool";
+    static bool Fits(const Json& v) { return v.is_boolean(); }
+    static bool From(const Json& v) { return v.get<bool>(); }
+};
+template <>
+struct MethodArgument<std::string> {
+    static constexpr const char* kKind = "string";
+    static bool Fits(const Json& v) { return v.is_string(); }
+    static std::string From(const Json& v) { return v.get<std::string>(); }
+};
+
 struct ClassInfo {
     std::string name;
     std::vector<FieldInfo> fields;
-    std::unordered_map<std::string, std::function<void(void*)>> methods;
+    std::unordered_map<std::string, MethodInfo> methods;
     std::function<std::unique_ptr<Component>()> createComponent;  // components only
     std::function<std::shared_ptr<void>()> createData;           // data assets only
     uint32_t moments = 0;
 
     const FieldInfo* FindField(std::string_view fieldName) const;
-    const std::function<void(void*)>* FindMethod(std::string_view methodName) const;
+    const MethodInfo* FindMethod(std::string_view methodName) const;
 };
 
 template <class T>
@@ -107,10 +150,16 @@ public:
         return *this;
     }
 
-    template <class Owner>
-    ClassBuilder& Method(const char* name, void (Owner::*method)()) {
+    template <class Owner, class... Args>
+    ClassBuilder& Method(const char* name, void (Owner::*method)(Args...)) {
         static_assert(std::is_base_of_v<Owner, T>);
-        info_.methods[name] = [method](void* object) { (static_cast<T*>(object)->*method)(); };
+        info_.methods[name] =
+            MethodInfo{{MethodInfo::Parameter{MethodArgument<std::decay_t<Args>>::kKind,
+                                              &MethodArgument<std::decay_t<Args>>::Fits}...},
+                       [method](void* object, const Json& arguments) {
+                           CallWith(static_cast<T*>(object), method, arguments,
+                                    std::index_sequence_for<Args...>{});
+                       }};
         return *this;
     }
 
@@ -119,6 +168,12 @@ public:
     ClassBuilder& Base();
 
 private:
+    template <class Owner, class... Args, size_t... I>
+    static void CallWith(T* object, void (Owner::*method)(Args...), const Json& arguments,
+                         std::index_sequence<I...>) {
+        (object->*method)(MethodArgument<std::decay_t<Args>>::From(arguments[I])...);
+    }
+
     ClassInfo& info_;
 };
 
@@ -196,6 +251,13 @@ template <>
 struct FieldCodec<std::string> {
     static void Read(std::string& out, const Json& value, LoadContext& ctx);
     static Json Write(const std::string& v) { return v; }
+};
+
+// A value kept as written, for whoever reads it to check (a call's arguments).
+template <>
+struct FieldCodec<Json> {
+    static void Read(Json& out, const Json& value, LoadContext&) { out = value; }
+    static Json Write(const Json& v) { return v; }
 };
 
 template <>

@@ -217,7 +217,7 @@ void World::MarkPersistent(GameObject& object) {
 void World::QueueDestroy(GameObject& object, float delay) {
     if (object.destroying_) return;
     if (delay > 0) {
-        delayedDestroys_.push_back({Ref<Object>(&object), true, delay});
+        delayedDestroys_.push_back({Ref<Object>(&object), true, delay, Time::frameCount});
         return;
     }
     object.destroying_ = true;
@@ -230,7 +230,7 @@ void World::QueueDestroy(Component& component, float delay) {
         return;
     }
     if (delay > 0) {
-        delayedDestroys_.push_back({Ref<Object>(&component), false, delay});
+        delayedDestroys_.push_back({Ref<Object>(&component), false, delay, Time::frameCount});
         return;
     }
     destroyQueue_.emplace_back(&component);
@@ -326,7 +326,8 @@ void World::Clear() {
 // ---- delayed calls ----
 
 void World::AddInvoke(Component& target, std::string method, float delay, float interval) {
-    invokes_.push_back({Ref<Component>(&target), std::move(method), delay, interval});
+    invokes_.push_back(
+        {Ref<Component>(&target), std::move(method), delay, interval, Time::frameCount});
 }
 
 void World::CancelInvokes(const Component& target, std::string_view method, bool allMethods) {
@@ -345,7 +346,7 @@ void World::RunDelayedCalls(float scaledDelta) {
     for (size_t i = 0; i < count; ++i) {
         InvokeEntry& e = invokes_[i];
         if (e.cancelled) continue;
-        e.remaining -= scaledDelta;
+        if (e.askedInFrame != Time::frameCount) e.remaining -= scaledDelta;
         if (e.remaining > 1e-5f) continue;
         Component* target = e.target.Get();
         if (!target) {
@@ -365,7 +366,7 @@ void World::RunDelayedCalls(float scaledDelta) {
 
     for (size_t i = 0; i < delayedDestroys_.size(); ++i) {
         DelayedDestroy& d = delayedDestroys_[i];
-        d.remaining -= scaledDelta;
+        if (d.askedInFrame != Time::frameCount) d.remaining -= scaledDelta;
         if (d.remaining > 1e-5f) continue;
         if (Object* target = d.target.Get()) {
             if (d.isObject) {

@@ -52,11 +52,14 @@ public:
     size_t dispatchedCount(MomentFlag moment) const;
 
 private:
+    // A delay is counted from the frame it was asked in, whose own frame time
+    // had already passed: it counts down from the next frame on.
     struct InvokeEntry {
         Ref<Component> target;
         std::string method;
         float remaining;
         float interval;  // < 0: once
+        int askedInFrame;
         bool cancelled = false;
     };
     struct RoutineEntry {
@@ -70,6 +73,7 @@ private:
         Ref<Object> target;
         bool isObject;
         float remaining;
+        int askedInFrame;
     };
     enum ListIndex { kUpdateList = 0, kLateList = 1, kFixedList = 2 };
 

@@ -1,5 +1,6 @@
 #pragma once
 // The user-interface toolkit: what game components include.
+#include "platform/ui/ActivationCalls.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"

@@ -6,7 +6,8 @@ void InvokePersistentCalls(const std::vector<PersistentCall>& calls) {
     // A copy: a called method may change the control that owns the calls.
     std::vector<PersistentCall> pending = calls;
     for (const PersistentCall& call : pending)
-        if (core::GameObject* target = call.target.Get()) target->SendMessage(call.method);
+        if (core::GameObject* target = call.target.Get())
+            target->SendMessage(call.method, call.arguments);
 }
 
 void CheckPersistentCallKeys(const core::Json& value, core::LoadContext& ctx) {
@@ -30,11 +31,18 @@ void ValidatePersistentCalls(const std::vector<PersistentCall>& calls, core::Loa
         core::GameObject* target = call.target.Get();
         // A missing or dangling target has already been reported.
         if (!target || call.method.empty()) continue;
+        std::string mismatch;
         bool found = false;
         for (const auto& component : target->components())
-            found |= component->classInfo().FindMethod(call.method) != nullptr;
+            if (const core::MethodInfo* info = component->classInfo().FindMethod(call.method)) {
+                mismatch = info->Mismatch(call.arguments);
+                found = true;
+                if (mismatch.empty()) break;
+            }
         if (!found)
             ctx.Error("no component of '" + core::ObjectPath(target) + "' has a method '" + call.method + "'");
+        else if (!mismatch.empty())
+            ctx.Error("'" + call.method + "' on '" + core::ObjectPath(target) + "' " + mismatch);
     }
     ctx.field = field;
 }

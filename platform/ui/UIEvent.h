@@ -1,6 +1,7 @@
 #pragma once
 // What a control does when it is used: calls written in the scene file
 //   "onClick": [{"target": "Canvas/Home/PlayButton", "method": "Play"}]
+//   "onClick": [{"target": "Canvas", "method": "Show", "arguments": ["Saved!"]}]
 // and listeners added by code. A scene call reaches every component of the
 // target object that registered a method of that name, as SendMessage does;
 // the code listeners follow, with the control's value.
@@ -15,9 +16,12 @@ namespace ui {
 struct PersistentCall {
     core::Ref<core::GameObject> target;
     std::string method;
+    core::Json arguments;  // a list of the method's parameters, or nothing
 
     static void Reflect(core::ClassBuilder<PersistentCall>& c) {
-        c.Field("target", &PersistentCall::target).Field("method", &PersistentCall::method);
+        c.Field("target", &PersistentCall::target)
+            .Field("method", &PersistentCall::method)
+            .Field("arguments", &PersistentCall::arguments);
     }
 };
 
@@ -50,7 +54,8 @@ using ValueEvent = Event<float>;
 using StringEvent = Event<const std::string&>;
 
 // Load checks: every call names a target and a method, and once every object
-// of the file exists, the target has a component with a method of that name.
+// of the file exists, the target has a component with a method of that name
+// that takes the call's arguments.
 void CheckPersistentCallKeys(const core::Json& value, core::LoadContext& ctx);
 void ValidatePersistentCalls(const std::vector<PersistentCall>& calls, core::LoadContext& ctx);
 

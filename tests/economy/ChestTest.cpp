@@ -2,6 +2,9 @@
 // offer of a repeat opening for a video.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+
 #include "tests/economy/EconomyScenes.h"
 
 using economy_tests::EconomyGame;
@@ -82,4 +85,33 @@ TEST_F(ChestScene, TheBackKeyLeavesOnlyOnceTheOfferIsUp) {
     RunTo(4.3f);
     game.fixture.PressBack();
     EXPECT_EQ(Scene(), "GamePlay");
+}
+
+// Each delayed step lands in the first frame at which its delay, counted from
+// the frame that asked for it, has fully passed: never a frame early. The
+// later steps are asked for by the 0.71 s step, so they count from its frame.
+TEST_F(ChestScene, EachStepComesAtTheFirstFrameItsDelayHasPassed) {
+    const float frame = 1.0f / 60;
+    const auto firstFrameAfter = [frame](float t) { return std::ceil(t / frame - 1e-3f) * frame; };
+    const float start = core::Time::time;  // the scene's first frame ran in the opening frame
+    const float asked = firstFrameAfter(0.71f);
+    struct Step {
+        const char* name;
+        float at;
+        std::function<bool()> seen;
+        float seenAt = -1;
+    };
+    Step steps[] = {
+        {"the coins fly", firstFrameAfter(2.5f), [] { return ShowCoinAdded::me()->playing(); }},
+        {"the keys are spent", firstFrameAfter(asked + 3.08f),
+         [] { return GemsManager::Value == 0; }},
+        {"the offer shows", firstFrameAfter(asked + 3.5f),
+         [] { return GamePlayFixture::Showing(kOffer); }},
+    };
+    for (int k = 0; k < 5 * 60; ++k) {
+        game.game().Frames(1, frame);
+        for (Step& s : steps)
+            if (s.seenAt < 0 && s.seen()) s.seenAt = core::Time::time - start;
+    }
+    for (const Step& s : steps) EXPECT_NEAR(s.seenAt, s.at, 1e-3f) << s.name;
 }

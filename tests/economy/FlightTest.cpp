@@ -1,6 +1,8 @@
 // The reward flights and pop-ups on unscaled time.
 #include <gtest/gtest.h>
 
+#include "gameplay/Gameplay.h"
+#include "platform/render/Camera.h"
 #include "tests/economy/EconomyScenes.h"
 
 using economy_tests::EconomyGame;
@@ -45,14 +47,15 @@ TEST(CoinFlight, EightPicturesScatterAndTheFlightEndsWithPictureZeroAfterOneSeco
 
 TEST(CoinReceived, StaysTwoSecondsAndTheBackKeyClosesItFromTheNextFrameOn) {
     EconomyGame game;
-    game.Open({});
-    auto* popup =
-        GamePlayFixture::Find("EconomyHud/CoinReceived")->GetComponent<ShowCoinReceived>();
-    const char* kPopup = "EconomyHud/CoinReceived";
+    game.OpenGameScene("GamePlay", {"LastDay=20240315"});
+    // The pop-up lives on the object that persists across scene loads.
+    ASSERT_TRUE(MultiScene::me && MultiScene::me->scr);
+    ShowCoinReceived* popup = MultiScene::me->scr.Get();
+    const char* kPopup = "SharedOverlay/CoinReceived";
 
     popup->Show(50);
     EXPECT_TRUE(ShowCoinReceived::isBusy);
-    EXPECT_EQ(GamePlayFixture::TextOf("EconomyHud/CoinReceived/Card/Amount"), "+50");
+    EXPECT_EQ(GamePlayFixture::TextOf("SharedOverlay/CoinReceived/Card/Amount"), "+50");
     game.game().RunFor(1.9f);
     EXPECT_TRUE(GamePlayFixture::Showing(kPopup));
     game.game().RunFor(0.15f);
@@ -65,4 +68,27 @@ TEST(CoinReceived, StaysTwoSecondsAndTheBackKeyClosesItFromTheNextFrameOn) {
     game.fixture.PressBack();
     EXPECT_FALSE(GamePlayFixture::Showing(kPopup));
     EXPECT_FALSE(ShowCoinReceived::isBusy);
+}
+
+TEST(TextUp, RisesFromAWorldPointTwoHundredPixelsASecondWhileItFadesOut) {
+    EconomyGame game;
+    game.OpenGameScene("GamePlay", {"LastDay=20240315"});
+    ASSERT_TRUE(textUp::me);
+    const char* kText = "EconomyHud/TextUp";
+    EXPECT_FALSE(GamePlayFixture::Showing(kText)) << "hidden until asked";
+    const core::Vector3 point{0, 1, 0};
+    const core::Vector3 from = render::Camera::main()->WorldToScreenPoint(point);
+    textUp::me->Create(point);
+    const core::Transform& t = GamePlayFixture::Find(kText)->transform();
+    const ui::Text& label = *GamePlayFixture::Find(kText)->GetComponent<ui::Text>();
+    EXPECT_TRUE(GamePlayFixture::Showing(kText));
+    EXPECT_NEAR(t.position().x, from.x, 0.5f);
+    EXPECT_NEAR(t.position().y, from.y, 0.5f);
+    EXPECT_FLOAT_EQ(label.color.a, 1);
+    game.game().RunFor(0.5f);  // the home screen's world is frozen: real time carries it
+    EXPECT_NEAR(t.position().y - from.y, 100, 4);
+    EXPECT_NEAR(t.position().x, from.x, 0.5f);
+    EXPECT_NEAR(label.color.a, 0.5f, 0.02f);
+    game.game().RunFor(0.52f);
+    EXPECT_FALSE(GamePlayFixture::Showing(kText));
 }

@@ -274,3 +274,31 @@ TEST(LevelFlowBack, DoesNothingAtLevelOneAndReplaysThePreviousLevelAfterIt) {
     EXPECT_FALSE(f.Showing(kHome));  // straight into play
     EXPECT_TRUE(f.Showing(kPlayScreen));
 }
+
+TEST(LevelFlowNewSkin, TheWinPanelMarksANewSkinOnlyAfterTheLevelThatUnlocksIt) {
+    struct Case {
+        const char* name;
+        int level;
+        std::vector<std::string> prefs;
+        bool marked;
+    };
+    const Case cases[] = {
+        {"level 10 unlocks the second skin", 10, {}, true},
+        {"level 9 unlocks none", 9, {}, false},
+        {"already announced", 10, {"Last_Unlocked=2"}, false},
+        {"already bought", 10, {"HasAcquired1=1"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GamePlayFixture fixture{OnDate()};
+        std::vector<std::string> prefs = c.prefs;
+        prefs.push_back("CompletedLevels=" + std::to_string(c.level - 1));
+        fixture.WriteStage(c.level, 1);
+        fixture.Open(Prefs(prefs));
+        ASSERT_TRUE(fixture.Click(kPlayButton));
+        Down(GamePlayFixture::Enemies().at(0));
+        fixture.RunFor(1.1f);
+        ASSERT_TRUE(fixture.Showing(kWinPanel));
+        EXPECT_EQ(fixture.Showing("Canvas/LevelComplete/Panel/NewSkin"), c.marked);
+    }
+}

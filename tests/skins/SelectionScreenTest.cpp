@@ -171,7 +171,7 @@ TEST_F(SkinsScreen, TheVideoPaysAHundredCoinsAndRestsTheButtonForTwoSeconds) {
     EXPECT_FALSE(button->interactable);
     auto* flight = Find("Canvas/CoinFlight")->GetComponent<ShowCoinAdded>();
     EXPECT_TRUE(flight->playing());
-    EXPECT_EQ(flight->endPoint(), Find("Canvas/Coins/CoinIcon")->transform().position());
+    EXPECT_EQ(flight->endPoint(), Find("Canvas/TopBar/Coins/CoinIcon")->transform().position());
     RunFor(1.8f);
     EXPECT_FALSE(button->interactable);
     ASSERT_TRUE(Tap("Canvas/VideoButton"));

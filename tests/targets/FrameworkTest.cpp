@@ -143,6 +143,73 @@ TEST_F(Framework, FixedSceneryTakesHitsButStaysKinematic) {
     EXPECT_FLOAT_EQ(fixed->transform().position().y, 0.5f);
 }
 
+// A designer's setting, as a stage file sets it.
+void SetLightWeight(DynamicObject& prop, bool lightWeight) {
+    LoadContext ctx("test");
+    prop.classInfo().FindField("isLightWeight")->read(static_cast<void*>(&prop), lightWeight, ctx);
+}
+
+// Contacts on a crate frozen on the ground, as the physics reports them: how
+// hard, and from which collider.
+TEST_F(Framework, AFrozenPropWakesAtAnImpactOfOneOrAnyWhenLightButNeverFromWhatItSettledOn) {
+    struct Contact {
+        const char* name;
+        bool fromGround;  // the ground was touched while settling: it is in `initial`
+        float speed;      // s = speed squared
+        bool lightWeight;
+        bool wakes;
+    };
+    const Contact contacts[] = {
+        {"a new toucher at exactly 1", false, 1.0f, false, true},
+        {"a new toucher just below 1", false, 0.99f, false, false},
+        {"just below 1 on a light prop", false, 0.99f, true, true},
+        {"the ground it settled on, hard", true, 20, false, false},
+        {"the ground, hard, on a light prop", true, 20, true, false},
+    };
+    Ref<GameObject> ground = Ground();
+    Collider* stranger = AddBox(Make("Stranger", {0, 5, 8}));
+    float x = -8;
+    for (const Contact& c : contacts) {
+        SCOPED_TRACE(c.name);
+        HardDynamicObject* crate = Crate("Crate", {x, 0.01f, 0});
+        SetLightWeight(*crate, c.lightWeight);
+        x += 3;
+        Seconds(0.6f);
+        ASSERT_TRUE(crate->isInit && !crate->checkCollision) << "frozen on the ground";
+        Collision contact;
+        contact.collider = c.fromGround ? ground->GetComponent<BoxCollider>() : stranger;
+        contact.relativeVelocity = {0, -c.speed, 0};
+        crate->OnCollisionEnter(contact);
+        EXPECT_EQ(crate->checkCollision, c.wakes);
+        EXPECT_EQ(Kinematic(crate), !c.wakes);
+    }
+}
+
+// A frozen crate carried along (kinematic, as on a moving platform) into trigger volumes.
+TEST_F(Framework, ATriggerNamedMakeDynamicReleasesAFrozenPropAndNoOtherTriggerDoes) {
+    Ground();
+    for (const char* zone : {"Zone", "MakeDynamic"}) {
+        SCOPED_TRACE(zone);
+        HardDynamicObject* crate = Crate("Crate", {0, 0.01f, 0});
+        Seconds(0.6f);
+        ASSERT_TRUE(crate->isInit && !crate->checkCollision);
+        AddBox(Make(zone, {3, 0.5f, 0}), {1, 2, 2})->SetIsTrigger(true);
+        for (int step = 1; step <= 30 && !crate->checkCollision; ++step) {
+            crate->transform().SetPosition({0.1f * step, 0.52f, 0});
+            Steps(1);
+        }
+        const bool releases = std::string(zone) == "MakeDynamic";
+        EXPECT_EQ(crate->checkCollision, releases);
+        EXPECT_EQ(Kinematic(crate), !releases);
+        if (releases) {
+            EXPECT_LT(glm::length(crate->GetComponent<Rigidbody>()->velocity()), 0.5f) << "no push";
+        }
+        Destroy(&crate->gameObject());
+        Destroy(GameObject::Find(zone));
+        Steps(1);
+    }
+}
+
 // A box that breaks on any hit sits on a kinematic stand (so the floor never
 // touches it) and a ball falls on it.
 class CollisionHits : public Framework {

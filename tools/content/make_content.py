@@ -205,11 +205,13 @@ def bone_mesh(bone, look):
     return table[b]
 
 
-def bone_node(bone, look, ragdoll, root_name):
+def bone_node(bone, look, ragdoll, root_name, tag=None):
     parent, pos = BONES[bone]
     comps = [bone_mesh(bone, look)]
     part = HIT_PARTS.get(bone)
+    part_tag = None
     if part:
+        part_tag = tag
         collider, mass, axis, swing = part
         comps.append(collider(look.bulk))
         if ragdoll:
@@ -223,9 +225,9 @@ def bone_node(bone, look, ragdoll, root_name):
                               "highTwistLimit": 20, "swing1Limit": swing, "swing2Limit": swing})
     # Bones first, in the skeleton's order, so the ragdoll pairs them by position;
     # decorations after them.
-    kids = [bone_node(c, look, ragdoll, root_name) for c in CHILDREN.get(bone, [])]
+    kids = [bone_node(c, look, ragdoll, root_name, tag) for c in CHILDREN.get(bone, [])]
     kids += look.extras.get(bone, [])
-    return node(bone, comps, kids, position=pos, layer="Ragdoll" if ragdoll else None)
+    return node(bone, comps, kids, position=pos, layer="Ragdoll" if ragdoll else None, tag=part_tag)
 
 
 def rigid_ancestor(bone):
@@ -245,8 +247,9 @@ def path_of(bone, root_name):
     return "/".join([root_name] + list(reversed(chain)))
 
 
-def skeleton_children(look, ragdoll, root_name):
-    return [node("Body"), bone_node(skeleton.HIPS, look, ragdoll, root_name)]
+def skeleton_children(look, ragdoll, root_name, tag=None):
+    """`tag` goes on every bone that carries a hit collider."""
+    return [node("Body"), bone_node(skeleton.HIPS, look, ragdoll, root_name, tag)]
 
 
 # ---- the characters ----
@@ -333,8 +336,16 @@ def standing_script(root_name):
             "feet1": path_of("mixamorig:LeftFoot", root_name), "feet2": path_of("mixamorig:RightFoot", root_name)}
 
 
+# The arrow names what it hit by tag: "Enemy" rides the arrow camera and lets the arrow go on through.
+# It sits on the root (the body the aim ray reports) and on every bone with a hit collider (what a blast
+# or a contact reaches). A civilian is no enemy: a shot at one flies plainly and stops there.
+def character_tag(kind):
+    return None if CHARACTERS[kind][2].get("IsSivilian") else "Enemy"
+
+
 def character(kind):
     make_look, controller, body_fields, movement_fields, scale = CHARACTERS[kind]
+    tag = character_tag(kind)
     comps = [
         {"type": "Animator", "controller": controller},
         body(70, kinematic=True),
@@ -345,8 +356,8 @@ def character(kind):
         # falling crate, a flung body or a dropped load must still bring it down.
         {"type": "DestroyOnHit", "check": True},
     ]
-    return node(kind, comps, skeleton_children(make_look(), False, kind),
-                scale=[scale] * 3 if scale != 1 else None)
+    return node(kind, comps, skeleton_children(make_look(), False, kind, tag),
+                scale=[scale] * 3 if scale != 1 else None, tag=tag)
 
 
 def humanoid():
@@ -430,15 +441,16 @@ def balloon(name, debris, colour, load=None, drone=False):
         comps = [mesh("Sphere", colour, (0.8, 0.95, 0.8)), sphere_collider(0.42)]
         trims = [deco("Knot", "Cone", colour, (0.12, 0.12, 0.12), (0, -0.5, 0), (180, 0, 0))]
     comps += [body(1, kinematic=True), {"type": "Balloon", "myObject": debris}]
+    # The tag lets the arrow pass through to what the balloon or drone hides.
     if not load:
-        return node(name, comps, trims)
+        return node(name, comps, trims, tag="Baloone")
     drop = 2.2  # from the balloon's centre to the top of its load
     trims.append(deco("String", "Cylinder", "#f1f1f1", (0.02, drop - 0.5, 0.02), (0, -0.25 - drop / 2, 0)))
     comps.append({"type": "CharacterJoint", "connectedBody": f"{name}/Load", "anchor": [0, -drop, 0],
                   "axis": [0, 1, 0], "swing1Limit": 30, "swing2Limit": 30})
     load_height = load["components"][0]["size"][1]
     hanging = dict(load, name="Load", position=[0, round(-drop - load_height / 2, 4), 0])
-    return node(name, [], [node("Float", comps, trims), hanging])
+    return node(name, [], [node("Float", comps, trims, tag="Baloone"), hanging])
 
 
 def blast():

@@ -1,5 +1,6 @@
 #include "tools/level_checker/LevelRun.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -69,6 +70,9 @@ public:
         core::Vector3 corners[4];
         ui::RectTransform::Of(overlay).GetWorldCorners(corners);
         centre_ = Centre(overlay);
+        // A finger that leaves the touch rectangle lets go: drags stay this far inside it.
+        low_ = {corners[0].x + 2, corners[0].y + 2};
+        high_ = {corners[2].x - 2, corners[2].y - 2};
         yawPixels_ = pitchPixels_ = (corners[2].x - corners[0].x) / 45;
     }
 
@@ -142,8 +146,13 @@ private:
                         pitch = SignedPitch(viewRig_.eulerAngles().x);
             const float yawError = aim.yaw - yaw, pitchError = aim.pitch - pitch;
             if (std::abs(yawError) < kAimTolerance && std::abs(pitchError) < kAimTolerance) break;
-            const core::Vector2 move{yawError * yawPixels_, -pitchError * pitchPixels_};
-            pointer_ += move;
+            const core::Vector2 wanted =
+                pointer_ + core::Vector2{yawError * yawPixels_, -pitchError * pitchPixels_};
+            const core::Vector2 clamped{std::clamp(wanted.x, low_.x, high_.x),
+                                        std::clamp(wanted.y, low_.y, high_.y)};
+            const core::Vector2 move = clamped - pointer_;
+            if (std::abs(move.x) < 0.01f && std::abs(move.y) < 0.01f) break;  // as far as it goes
+            pointer_ = clamped;
             Push(core::InputEvent::Type::PointerMove, pointer_);
             game_.Frames(1, kDt);
             const float turned = viewRig_.eulerAngles().y - yaw;
@@ -160,8 +169,8 @@ private:
     core::Transform& viewRig_;
     Arrow& arrow_;
     ShotFinder finder_;
-    core::Vector2 centre_{0, 0}, pointer_{0, 0};
-    Aim lastAim_;                            // where the next zoom-in swings back to
+    core::Vector2 centre_{0, 0}, pointer_{0, 0}, low_{0, 0}, high_{0, 0};
+    Aim lastAim_;  // where the next zoom-in swings back to
     float yawPixels_ = 1, pitchPixels_ = 1;  // pointer pixels per degree of turn
     float sigma_;
     std::mt19937 random_;

@@ -29,6 +29,20 @@ bool IsBomb(DynamicObject& object) {
     return dynamic_cast<Bomb*>(&object) && object.active();
 }
 
+// What the pierce reaches once every collider of `enemy` is out of the way.
+bool PiercesIntoACivilian(core::RaycastHit hit, const core::Vector3& direction,
+                          const DynamicObject& enemy) {
+    const uint32_t mask = core::Layers::GetMask({"Default"});
+    for (int passed = 0; passed < 16 && &hit.transform->gameObject() == &enemy.gameObject();
+         ++passed)
+        if (!core::Physics::Raycast(hit.point + direction * 0.01f, direction, hit, kRayLength, mask,
+                                    core::QueryTriggerInteraction::Ignore) ||
+            !hit.transform)
+            return false;
+    const auto* next = hit.transform->gameObject().GetComponent<DynamicObject>();
+    return next && IsCivilian(*next);
+}
+
 }  // namespace
 
 ShotFinder::ShotFinder(core::Transform& viewRig, core::Transform& anchor, render::Camera& view,
@@ -50,7 +64,11 @@ core::Component* ShotFinder::TargetAt(const Aim& aim) const {
         auto* object = hit.transform ? hit.transform->gameObject().GetComponent<DynamicObject>()
                                      : nullptr;
         if (!object) return nullptr;
-        if (IsLiveEnemy(*object) || IsBomb(*object)) return object;
+        // The arrow goes on through an enemy: an aim that carries it into a civilian loses the
+        // level.
+        if (IsLiveEnemy(*object))
+            return PiercesIntoACivilian(hit, ray.direction, *object) ? nullptr : object;
+        if (IsBomb(*object)) return object;
         if (IsCivilian(*object)) return nullptr;
         const core::GameObject& o = object->gameObject();
         if (!o.CompareTag("Glass") && !o.CompareTag("Baloone")) return nullptr;

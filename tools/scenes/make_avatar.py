@@ -25,8 +25,8 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "skins"))
 from skin_table import BOWS, SKINS  # noqa: E402
 
 from make_gameplay import (BLUE, BLUE_DARK, GOLD, GREEN, GREEN_DARK, INK, NAVY, NIGHT, PANEL, PURPLE,  # noqa: E402
-                           PURPLE_DARK, RED, RED_DARK, SLATE, SLATE_DARK, SOFT, SOUNDS, WHITE, node, rect, rgba,
-                           button, coin_flight, image, stretch, text)
+                           PURPLE_DARK, RED, RED_DARK, SAFE_AREA, SLATE, SLATE_DARK, SOFT, SOUNDS, WHITE, node, rect,
+                           rgba, button, coin_flight, image, stretch, text)
 from make_gameplay import label as shared_label  # noqa: E402
 
 TILE = "#2b4170"
@@ -48,10 +48,10 @@ def label(name, value, pos, size, font, colour=WHITE, align="MiddleCenter"):
     return shared_label(name, value, pos, size, font, colour, bold=True, align=align)[0]
 
 
-def push_button(name, caption, pos, size, face, base, calls, font=60, components=(), children=()):
+def push_button(name, caption, pos, size, face, base, calls, font=60, components=(), children=(), anchor=(0.5, 0.5)):
     w, h = size
     shape = sprites.rounded(w, h, min(h // 2, 60))
-    return node(name, rect(pos, size), [button(*calls), *components], [
+    return node(name, rect(pos, size, anchor), [button(*calls), *components], [
         node("Base", rect((0, -10), size), [image(base, shape)]),
         node("Face", rect((0, 0), size), [image(face, shape, raycast=True)]),
         label("Label", caption, (0, 4), (w - 30, h - 20), font),
@@ -166,9 +166,12 @@ def page_arrow(name, x, method):
 
 
 def tabs():
-    return node("Tabs", rect((0, 720), (900, 130)), children=[
-        push_button("SkinsTab", "SKINS", (-225, 0), (420, 120), BLUE, BLUE_DARK, [(SCREEN, "HideBall")], font=56),
-        push_button("BowsTab", "BOWS", (225, 0), (420, 120), PURPLE, PURPLE_DARK, [(SCREEN, "ShowBall")], font=56),
+    # Under the top bar, in the safe area too.
+    return node("Tabs", stretch(), [SAFE_AREA], children=[
+        push_button("SkinsTab", "SKINS", (-225, -240), (420, 120), BLUE, BLUE_DARK, [(SCREEN, "HideBall")], font=56,
+                    anchor=(0.5, 1)),
+        push_button("BowsTab", "BOWS", (225, -240), (420, 120), PURPLE, PURPLE_DARK, [(SCREEN, "ShowBall")], font=56,
+                    anchor=(0.5, 1)),
     ])
 
 
@@ -226,10 +229,19 @@ def screen_component():
         "allCheckCharacter": [f"{t}/Check" for t in skin_tiles],
         "preDir": f"{ROOT}/Bows/Previous", "nxtDir": f"{ROOT}/Bows/Next",
         "preTap": f"{ROOT}/Bows/Previous", "nxtTap": f"{ROOT}/Bows/Next",
-        "origin": f"{ROOT}/VideoButton", "dest": f"{ROOT}/Coins/CoinIcon",
+        "origin": f"{ROOT}/VideoButton", "dest": f"{ROOT}/TopBar/Coins/CoinIcon",
         "btn": f"{ROOT}/VideoButton", "videoBtn": f"{ROOT}/VideoButton",
         "skinMessage": [f"{ROOT}/SkinConfirm/Panel/PriceShadow", f"{ROOT}/SkinConfirm/Panel/Price"],
     }
+
+
+def top_bar():
+    """What sits along the top, kept in the screen's safe area."""
+    return node("TopBar", stretch(), [SAFE_AREA], [
+        round_button("BackButton", "◀", (100, -100), 120, SLATE, SLATE_DARK, [(SCREEN, "GoHome")], anchor=(0, 1)),
+        shared_label("Title", "ARMOURY", (-70, -100), (420, 110), 66, GOLD, bold=True, anchor=(0.5, 1))[0],
+        coin_counter((-195, -100)),
+    ])
 
 
 def scene():
@@ -239,9 +251,7 @@ def scene():
     ], [
         node("Background", stretch(), [image(NIGHT, raycast=True)]),
         node("Glow", rect((0, 200), (1500, 1500)), [image(rgba("#1e3566", 0.7), sprites.circle())]),
-        round_button("BackButton", "◀", (100, -100), 120, SLATE, SLATE_DARK, [(SCREEN, "GoHome")], anchor=(0, 1)),
-        label("Title", "ARMOURY", (-70, 860), (420, 110), 66, GOLD),
-        coin_counter((-195, -100)),
+        top_bar(),
         tabs(),
         skins(),
         bows(),

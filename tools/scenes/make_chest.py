@@ -4,9 +4,10 @@ templates the scenes that show rewards include, and their pictures
 (assets/UI/Economy/*.png):
 
 - UI/EconomyHud: a canvas over the screen with the coin flight
-  (ShowCoinAdded, eight coins), the key flight (ShowKeyAdded, five keys), the
-  "+amount" pop-up (ShowCoinReceived) and the rising text (textUp). Include
-  it once per scene as a root object.
+  (ShowCoinAdded, eight coins), the key flight (ShowKeyAdded, five keys) and
+  the rising text (textUp). Include it once per scene as a root object.
+- UI/CoinReceived: the "+amount" pop-up (ShowCoinReceived), which the
+  "GamePlay" scene keeps on its persistent overlay.
 - UI/KeyDisplay: a row of three key slots with the key count (GemsManager).
 - UI/CoinCounter: a pill with a coin and the wallet (CurrencyManager).
 
@@ -115,19 +116,23 @@ def key_display(name="KeyDisplay", pos=(0, 0), anchor=(0.5, 0.5)):
     ], slots)
 
 
+def coin_received():
+    """The "+amount" pop-up; it lives on the object that persists across scene loads."""
+    return node("CoinReceived", stretch(), [{"type": "ShowCoinReceived", "display": "#received"}], active=False,
+                children=[
+                    node("Card", rect((0, 120), (560, 220)), [image(rgba(INK, 0.92), gp.sprites.rounded(560, 220, 60))],
+                         [node("Coin", rect((-150, 0), (130, 130)), [image(WHITE, gp.sprites.coin())]),
+                          node("Amount", rect((60, 0), (300, 160)), [text("+0", 110, GOLD, True, "MiddleLeft")],
+                               id="received")]),
+                ])
+
+
 def economy_hud():
     """The flights and pop-ups, on a canvas over the scene's own user interface."""
     coins = [node(f"Coin{i}", rect((0, 0), (84, 84)), [image(WHITE, gp.sprites.coin())], active=False,
                   id=f"coin{i}") for i in range(COIN_PICTURES)]
     keys = [node(f"Key{i}", rect((0, 0), (96, 96)), [image(WHITE, economy_sprites.key())], active=False,
                  id=f"flyingKey{i}") for i in range(KEY_PICTURES)]
-    popup = node("CoinReceived", stretch(), [{"type": "ShowCoinReceived", "display": "#received"}], active=False,
-                 children=[
-                     node("Card", rect((0, 120), (560, 220)), [image(rgba(INK, 0.92), gp.sprites.rounded(560, 220, 60))],
-                          [node("Coin", rect((-150, 0), (130, 130)), [image(WHITE, gp.sprites.coin())]),
-                           node("Amount", rect((60, 0), (300, 160)), [text("+0", 110, GOLD, True, "MiddleLeft")],
-                                id="received")]),
-                 ])
     rising = node("TextUp", rect((0, 0), (500, 120)), [text("+1", 72, WHITE, True), {"type": "textUp"}])
     return node("EconomyHud", None, [
         {"type": "RectTransform"},
@@ -137,7 +142,6 @@ def economy_hud():
              coins),
         node("KeyFlight", stretch(), [{"type": "ShowKeyAdded", "allParticle": [f"#flyingKey{i}" for i in range(KEY_PICTURES)]}],
              keys),
-        popup,
         rising,
     ])
 
@@ -191,8 +195,11 @@ def chest_scene():
         {"type": "RectTransform"},
         {"type": "Canvas", "sortingOrder": 0, "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5},
     ], [
-        node("TopBar", rect((0, 0), (0, 220), (0, 1), (1, 1), (0.5, 1)), [image(rgba(INK, 0.45))]),
-        coin_counter(),
+        # The bar's band reaches up over the notch; the counter stays in the safe area.
+        node("TopBar", stretch(), [gp.SAFE_AREA], [
+            node("Band", rect((0, gp.BLEED), (0, 220 + gp.BLEED), (0, 1), (1, 1), (0.5, 1)), [image(rgba(INK, 0.45))]),
+            coin_counter(),
+        ]),
         node("Caption", rect((0, -420), (1000, 260), (0.5, 1)), active=False, children=[
             *label("Title", "CHEST UNLOCKED!", (0, 50), (1000, 150), 80, GOLD, True, shadow=True),
             *label("Subtitle", "three keys open it", (0, -60), (900, 70), 48, SOFT),
@@ -211,7 +218,7 @@ def chest_scene():
         node("CoinsBegin", position=[0, 0.55, 0], id="coinsBegin"),
         node("ChestController", id="chest", components=[
             {"type": "Chest", "CHEST": "#chestRig", "KEYS": "#keys", "TXT": "#caption", "anim": "#chestRig",
-             "begin": "#coinsBegin", "end": "Canvas/Coins/CoinIcon", "offer": "Canvas/Offer"},
+             "begin": "#coinsBegin", "end": "Canvas/TopBar/Coins/CoinIcon", "offer": "Canvas/Offer"},
             {"type": "AdManager"},
         ]),
         canvas,
@@ -239,6 +246,7 @@ def main():
     economy_sprites = EconomySprites(args.assets, folder="UI/Economy")
     outputs = {
         "UI/EconomyHud.json": economy_hud(),
+        "UI/CoinReceived.json": coin_received(),
         "UI/KeyDisplay.json": key_display(),
         "UI/CoinCounter.json": coin_counter("CoinCounter", (0, 0), (0.5, 0.5)),
         "Scenes/ChestScene.json": chest_scene(),

@@ -84,6 +84,16 @@ def stretch(inset=0):
     return rect((0, 0), (-2 * inset, -2 * inset), (0, 0), (1, 1))
 
 
+# Screens lay out what a player taps or reads in the screen's safe area (SafeArea on their root); their
+# backdrops reach this far past its top and bottom, over any phone's notch and rounded corners.
+BLEED = 240
+SAFE_AREA = {"type": "SafeArea"}
+
+
+def bleed():
+    return rect((0, 0), (0, 2 * BLEED), (0, 0), (1, 1))
+
+
 def image(colour=WHITE, sprite=None, raycast=False, **extra):
     c = {"type": "Image", "color": colour, "raycastTarget": raycast}
     if sprite:
@@ -161,7 +171,7 @@ TAP = {"type": "TapOnClick"}
 
 def dim(alpha=0.72):
     # Catches the pointer: nothing behind an open panel can be pressed. It fades in with its panel.
-    return node("Dim", stretch(), [image(rgba("#050914", alpha), raycast=True),
+    return node("Dim", bleed(), [image(rgba("#050914", alpha), raycast=True),
                                    {"type": "ImageFadeOn", "max": alpha, "speed": 4, "onlyOnce": True}])
 
 
@@ -185,9 +195,10 @@ def panel(size, title, ribbon, ribbon_dark, content, pos=(0, 0), backdrop=()):
     return node("Panel", rect(pos, size), [{"type": "PopUpEffect"}], children=children)
 
 
-def modal(name, size, title, ribbon, ribbon_dark, content, active=False, pos=(0, 0), extra=(), backdrop=()):
-    return node(name, stretch(), children=[dim(), panel(size, title, ribbon, ribbon_dark, content, pos, backdrop),
-                                           *extra], active=active)
+def modal(name, size, title, ribbon, ribbon_dark, content, active=False, pos=(0, 0), extra=(), backdrop=(),
+          components=()):
+    return node(name, stretch(), [SAFE_AREA, *components],
+                children=[dim(), panel(size, title, ribbon, ribbon_dark, content, pos, backdrop), *extra], active=active)
 
 
 def coin_counter(name, pos, anchor=(1, 1)):
@@ -221,8 +232,8 @@ def home():
                                    active=False)]
         row.append(round_button(name, symbol, pos, 190, face, base, on_click, caption,
                                 extra_children=extra_children, extra_components=extra_components))
-    return node("Home", stretch(), children=[
-        node("Background", stretch(), [image(NIGHT, raycast=True)]),
+    return node("Home", stretch(), [SAFE_AREA], children=[
+        node("Background", bleed(), [image(NIGHT, raycast=True)]),
         node("Glow", rect((0, 330), (1500, 1500)), [image(rgba("#1e3566", 0.85), sprites.circle())]),
         node("GlowInner", rect((0, 330), (900, 900)), [image(rgba("#28457f", 0.7), sprites.circle())]),
         node("Emblem", rect((0, 300), (500, 500)), [image(WHITE, sprites.target())]),
@@ -249,9 +260,10 @@ def home():
 
 def play_screen():
     pill = sprites.rounded(300, 120, 60)
-    return node("PlayScreen", stretch(), [{"type": "SafeArea"}], active=False, children=[
+    return node("PlayScreen", stretch(), [SAFE_AREA], active=False, children=[
         play_overlay(),
-        node("TopBar", rect((0, 0), (0, 250), (0, 1), (1, 1), (0.5, 1)), [image(rgba(INK, 0.45)), {"type": "FromTop"}]),
+        node("TopBar", rect((0, BLEED), (0, 250 + BLEED), (0, 1), (1, 1), (0.5, 1)),
+             [image(rgba(INK, 0.45)), {"type": "FromTop"}]),
         round_button("PauseButton", "❚❚", (100, -120), 124, SLATE, SLATE_DARK, [(MANAGER, "Pause")], anchor=(0, 1),
                      font=50),
         node("ArrowCounter", rect((-165, -120), (300, 120), (0.5, 1)), [image(rgba(INK, 0.8), pill)], [
@@ -310,8 +322,10 @@ def level_complete():
         push_button("HomeButton", "HOME", (0, -520), (300, 90), SLATE, SLATE_DARK, [(MANAGER, "Home")], font=44,
                     active=False),
     ]
+    # A won level is when a player is likeliest to rate the game: the rate prompt counts each win panel.
     return modal("LevelComplete", (900, 1200), "LEVEL COMPLETE", AMBER, ORANGE_DARK, content,
-                 extra=[coin_counter("Coins", (-195, -100))], backdrop=[confetti_rain()])
+                 extra=[coin_counter("Coins", (-195, -100))], backdrop=[confetti_rain()],
+                 components=[{"type": "ActivationCalls", "onActivate": calls(("#rategame", "Check"))}])
 
 
 # ---- confetti ----
@@ -605,6 +619,18 @@ def manager():
     ], id="manager")
 
 
+def ambient_sounds():
+    """The groan while zombies are left and the hum while balloons and drones are; each level counts its own."""
+    return node("AmbientSounds", children=[
+        node("ZombieSound", components=[
+            {"type": "ZombieSound", "asc": "AmbientSounds/ZombieSound", "volume": 0.5},
+            {"type": "AudioSource", "clip": "sounds/zombie", "playOnAwake": False}]),
+        node("DroneSound", components=[
+            {"type": "DroneSound", "asc": "AmbientSounds/DroneSound", "volume": 0.25},
+            {"type": "AudioSource", "clip": "sounds/drone", "loop": True, "playOnAwake": False}]),
+    ])
+
+
 def scene():
     canvas = node("Canvas", None, [
         {"type": "RectTransform"},
@@ -642,7 +668,13 @@ def scene():
         # Persistent across scene loads: the first copy of each stays.
         node("AdsService", components=[{"type": "AdsServiceManager", "gameId": "3567078", "testMode": True}]),
         node("EventMaster", components=[{"type": "EventMaster"}]),
-        node("SharedOverlay", components=[{"type": "MultiScene"}]),
+        # The coin pop-up stays open over a scene load.
+        node("SharedOverlay", None, [
+            {"type": "RectTransform"},
+            {"type": "Canvas", "sortingOrder": 45, "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5},
+            {"type": "MultiScene", "scr": "SharedOverlay/CoinReceived"},
+        ], [{"name": "CoinReceived", "template": "UI/CoinReceived"}]),
+        ambient_sounds(),
         node("AudioManager", components=[
             {"type": "AudioManager", "allClips": [f"sounds/{s}" for s in SOUNDS], "audioSource": "AudioManager"},
             {"type": "AudioSource", "playOnAwake": False},

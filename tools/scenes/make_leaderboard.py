@@ -34,6 +34,10 @@ RED = "#ff6b6b"
 GREEN = "#4cd97b"
 
 
+# Each page lays out its bars and texts in the screen's safe area; the canvas's background covers the rest.
+SAFE_AREA = {"type": "SafeArea"}
+
+
 def ui_node(name, layout, components=(), children=(), active=True, **extra):
     """Every object of this screen is on the UI layer."""
     return node(name, layout, components, children, active, layer="UI", **extra)
@@ -129,7 +133,7 @@ def set_profile():
         ui_node("LoadingCheck", centre(-110, 800, 80), [text("Checking the name...", 44, GREY)],
                 active=False, id="loadingCheck"),
     ], active=False, id="checkMaster")
-    return ui_node("SetProfile", stretch(), children=[
+    return ui_node("SetProfile", stretch(), [SAFE_AREA], children=[
         title(),
         ui_node("Prompt", top(420, 1000, 90), [text("CHOOSE YOUR NAME", 64, WHITE, bold=True)]),
         ui_node("Hint", top(520, 1000, 120), [text("Letters, digits and spaces only", 38, GREY)]),
@@ -143,7 +147,7 @@ def set_profile():
 
 
 def loading_page():
-    return ui_node("LoadingPage", stretch(), children=[
+    return ui_node("LoadingPage", stretch(), [SAFE_AREA], children=[
         title(),
         ui_node("Message", centre(0, 1000, 120), [text("LOADING...", 72, WHITE, bold=True)]),
         ui_node("Hint", centre(-110, 1000, 80), [text("Fetching the best archers", 42, GREY)]),
@@ -185,7 +189,7 @@ def list_panel():
                 [text("OFFLINE - the list of your last visit", 36, GOLD, bold=True)],
                 active=False, id="offlineNote"),
     ])
-    return ui_node("LeaderBoard", stretch(), [{
+    return ui_node("LeaderBoard", stretch(), [SAFE_AREA, {
         "type": "LeaderBoardLayout", "templete": "#rowTemplate", "templete2": "#playerRowTemplate",
         "empty": "#slotTemplate", "txt": "#boardPlayerName", "content": "#content", "min": "#min", "max": "#max",
     }], [viewport, header, footer], active=False, id="leaderBoard")

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <tuple>
 #include <utility>
 
 namespace synth {
@@ -467,6 +468,95 @@ void BodyFall(Sound& sound, Noise& noise) {
                    Sweep(Kind::Lowpass, 800, 500), noise);
 }
 
+// A voiced tone through the mouth: a buzz (all harmonics, falling off) whose
+// pitch follows `hz(t)`, shaped by two vowel resonances.
+template <class Pitch>
+Sound Voiced(int rate, double seconds, Pitch&& hz, double firstFormant, double secondFormant) {
+    Sound buzz(seconds, rate);
+    double phase = 0;
+    buzz.Generate(0, seconds, [&](double t) {
+        phase += kTwoPi * hz(t) / rate;
+        double sample = 0;
+        for (int n = 1; n <= 30; ++n) sample += std::sin(n * phase) / std::pow(n, 1.2);
+        return sample;
+    });
+    Sound mouth(seconds, rate);
+    for (const auto& [formant, gain] :
+         {std::pair{firstFormant, 1.0}, std::pair{secondFormant, 0.5}}) {
+        Sound band = buzz;
+        band.Filter(Kind::Bandpass, formant, 4);
+        mouth.Mix(band, 0, gain);
+    }
+    return mouth;
+}
+
+void ZombieGroan(Sound& sound, Noise& noise) {
+    const int rate = sound.SampleRate();
+    constexpr double kLength = 1.5;
+    // A low, uneven moan: the pitch swells and sags with a wobble and a
+    // shudder of roughness, the mouth closing from "aah" to "ooh" as breath
+    // runs out.
+    Sound voice(kLength, rate);
+    for (const auto& [start, length, vowel, weight] :
+         {std::tuple{0.0, 0.9, std::pair{700.0, 1150.0}, 1.0},
+          std::tuple{0.75, 0.75, std::pair{420.0, 850.0}, 0.8}}) {
+        double jitter = 0;
+        Sound part = Voiced(
+            rate, length,
+            [&](double t) {
+                jitter = 0.995 * jitter + 0.005 * noise.Next() * 40;
+                const double contour = 88 + 20 * std::sin(std::numbers::pi * t / length) - 18 * t;
+                return contour + 5 * std::sin(kTwoPi * 5.5 * (start + t)) + jitter;
+            },
+            vowel.first, vowel.second);
+        Sound shaped(length, rate);
+        const auto& samples = part.Samples();
+        shaped.Generate(0, length, [&](double t) {
+            const auto i = static_cast<std::size_t>(t * rate);
+            const double rough =
+                0.75 + 0.25 * std::sin(kTwoPi * 23 * t + 2 * std::sin(kTwoPi * 3 * t));
+            const double level = std::min(1.0, t / 0.12) * std::min(1.0, (length - t) / 0.3);
+            return i < samples.size() ? samples[i] * rough * level : 0.0;
+        });
+        voice.Mix(shaped, start, weight);
+    }
+    sound.Mix(voice, 0.02, 1.0);
+    // Wet breath under it, and a throaty rattle at the start.
+    sound.AddNoise(0.02, {.amplitude = 0.18, .attack = 0.15, .decay = 0.6, .length = 1.4},
+                   Sweep(Kind::Bandpass, 900, 500, 1.2), noise);
+    AddCrackle(sound, 0.04, 0.35, 18, 300, 900, 0.25, noise);
+    sound.AddReverb(0.35, 0.5, 0.15);
+}
+
+void DroneHum(Sound& sound, Noise& noise) {
+    const int rate = sound.SampleRate();
+    // A seamless loop: every partial and wobble fits a whole number of times
+    // in the clip, and noise is the same at the seam as anywhere.
+    sound.SetWrapAround(true);
+    const double length = static_cast<double>(sound.Size()) / rate;
+    // Four rotors a little apart in speed, so the buzz beats slowly; each a
+    // bright buzz at its blade rate.
+    for (const auto& [hz, gain] : {std::pair{240.0, 1.0}, std::pair{241.5, 0.9},
+                                   std::pair{243.0, 0.8}, std::pair{238.5, 0.85}}) {
+        double phase = noise.Between(0, kTwoPi);
+        sound.Generate(0, length, [&](double t) {
+            phase += kTwoPi * hz / rate;
+            const double wobble = 1 + 0.08 * std::sin(kTwoPi * 1.5 * t);
+            double sample = 0;
+            for (int n = 1; n <= 12; ++n) sample += std::sin(n * phase) / std::pow(n, 1.4);
+            return 0.25 * gain * wobble * sample;
+        });
+    }
+    // The air the blades push: band-passed hiss, chopped at the blade rate.
+    Sound air(length, rate);
+    air.SetWrapAround(true);
+    air.Generate(0, length,
+                 [&](double t) { return noise.Next() * (0.6 + 0.4 * std::sin(kTwoPi * 45 * t)); });
+    air.Filter(Kind::Bandpass, 1400, 0.9);
+    sound.Mix(air, 0, 0.5);
+    sound.Filter(Kind::Lowpass, 3500, 0.7);
+}
+
 // Each clip: the room it is built in (Finish then cuts the silent tail), the
 // seed of its noise, its peak level and its recipe; in the game's clip order.
 struct Recipe {
@@ -500,6 +590,9 @@ constexpr Recipe kRecipes[] = {
     {"Metal", 1.8, 119, 0.7, Metal},
     {"WoodHit", 0.3, 120, 0.8, StoneHit},  // the clip name; it sounds for props of stone and metal
     {"Body", 0.25, 121, 0.7, BodyFall},
+    // The ambient sounds of a level: their own sources, not the effect list.
+    {"zombie", 1.9, 122, 0.8, ZombieGroan},
+    {"drone", 2.0, 123, 0.6, DroneHum},
 };
 
 }  // namespace

@@ -51,6 +51,28 @@ public:
     }
 };
 
+// Asks, in one of its frame calls, for a delayed call and a delayed destroy
+// of `delay` seconds, and notes the scaled time of the asking and the firing.
+class Asker : public Component {
+public:
+    float delay = 1, askedAt = -1, firedAt = -1, goneAt = -1;
+    int askInFrame = 3;
+    Ref<GameObject> doomed;
+
+    static void Reflect(ClassBuilder<Asker>& c) { c.Method("Fire", &Asker::Fire); }
+    void Update() override {
+        if (Time::frameCount == askInFrame) {
+            askedAt = Time::time;
+            Invoke("Fire", delay);
+            doomed = GameObject::Create("doomed");
+            Destroy(doomed.Get(), delay);
+        }
+        if (askedAt >= 0 && !doomed && goneAt < 0) goneAt = Time::time;
+    }
+    void Fire() { firedAt = Time::time; }
+};
+ARCHERY_CLASS(Asker);
+
 const char* kScene = R"({
   "objects": [
     {"name": "A", "components": [{"type": "Recorder", "label": "A"}],
@@ -196,4 +218,27 @@ TEST(Moments, DelayedCallsByNameAndRepeating) {
     r->Invoke("NoSuchMethod", 0);
     game.Frames(1);
     EXPECT_NE(Log::StopCapture().find("no method NoSuchMethod"), std::string::npos);
+}
+
+TEST(Moments, ADelayAskedInAFrameCallEndsAtTheFirstFrameThatFullyPassedIt) {
+    // (delay, frame time): the chest's 4.2 s at 60 Hz, a one-frame delay, delays that are whole
+    // and broken numbers of frames.
+    const std::pair<float, float> cases[] = {{4.2f, 1 / 60.0f}, {1 / 60.0f, 1 / 60.0f},
+                                             {0.25f, 0.1f},     {0.3f, 0.1f},
+                                             {2.0f, 0.02f},     {0.71f, 1 / 30.0f}};
+    for (auto [delay, dt] : cases) {
+        SCOPED_TRACE(testing::Message() << "delay " << delay << " at " << dt);
+        HeadlessGame game;
+        ASSERT_TRUE(game.Start());
+        auto* asker = GameObject::Create("asker")->AddComponent<Asker>();
+        asker->delay = delay;
+        game.RunFor(delay + 1, dt);
+        ASSERT_GE(asker->firedAt, 0);
+        // The object is gone at the end of the frame the destroy came due, so
+        // it reads as gone one frame later.
+        ASSERT_GE(asker->goneAt, 0);
+        EXPECT_GE(asker->firedAt - asker->askedAt, delay - 1e-3f);
+        EXPECT_LT(asker->firedAt - asker->askedAt, delay + dt - 1e-3f);
+        EXPECT_NEAR(asker->goneAt - asker->firedAt, dt, 1e-3f);
+    }
 }

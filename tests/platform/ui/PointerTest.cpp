@@ -163,6 +163,43 @@ TEST(ButtonClick, BadSceneCallsAreLoadErrors) {
     EXPECT_TRUE(has("field 'onClick[2]': a call needs a \"target\"")) << log;
 }
 
+TEST(ButtonClick, SceneCallsGiveTheirArgumentsAndCallsThatDoNotFitAreLoadErrors) {
+    const auto scene = [](const core::Json& arguments) {
+        return core::Json::array(
+            {{{"name", "Manager"}, {"id", "manager"}, {"components", {ProbeComponent("manager")}}},
+             CanvasNode("Canvas", {CentredNode("Play", {0, 0}, {400, 200},
+                                               {ImageComponent(),
+                                                {{"type", "Button"},
+                                                 {"onClick",
+                                                  {{{"target", "#manager"},
+                                                    {"method", "Say"},
+                                                    {"arguments", arguments}}}}}})})});
+    };
+    {
+        UiGame ui(scene({"hello", 2}));
+        ASSERT_TRUE(ui.loaded());
+        Probe::log.clear();
+        ui.Tap(270, 480);
+        EXPECT_EQ(Probe::log, std::vector<std::string>{"manager.Say hello 2"});
+    }
+    const std::pair<core::Json, const char*> bad[] = {
+        {{"hello"}, "'Say' on 'Manager' takes (string, int) but is given 1 argument"},
+        {{"hello", "twice"},
+         "'Say' on 'Manager' takes (string, int): argument 2 is not of type int"},
+        {"hello", "'Say' on 'Manager' the arguments must be a list"},
+    };
+    for (const auto& [arguments, error] : bad) {
+        SCOPED_TRACE(arguments.dump());
+        headless::HeadlessGame game;
+        game.WriteJsonAsset("Scenes/Bad", {{"objects", scene(arguments)}});
+        ASSERT_TRUE(game.Start());
+        core::Log::StartCapture();
+        EXPECT_FALSE(game.LoadScene("Bad"));
+        const std::string log = core::Log::StopCapture();
+        EXPECT_NE(log.find(error), std::string::npos) << log;
+    }
+}
+
 TEST(PointerRouting, ClicksThatHideOrDestroyTheirPanelAndLostReleases) {
     UiGame ui(core::Json::array({CanvasNode(
         "Canvas", {StretchedNode("Overlay", {ImageComponent({0, 0, 0, 0}), ProbeComponent("overlay")}),

@@ -17,13 +17,16 @@ public:
     static inline std::vector<std::string> log;
 
     static void Reflect(core::ClassBuilder<Probe>& c) {
-        c.Field("label", &Probe::label).Method("Play", &Probe::Play);
+        c.Field("label", &Probe::label).Method("Play", &Probe::Play).Method("Say", &Probe::Say);
     }
     void OnPointerDown(const core::PointerEventData& e) override { Record("down", e); }
     void OnPointerUp(const core::PointerEventData& e) override { Record("up", e); }
     void OnPointerExit(const core::PointerEventData& e) override { Record("exit", e); }
     void OnRectTransformDimensionsChange() override { ++layoutChanges; }
     void Play() { log.push_back(label + ".Play"); }
+    void Say(const std::string& words, int times) {
+        log.push_back(label + ".Say " + words + " " + std::to_string(times));
+    }
 
 private:
     void Record(const char* what, const core::PointerEventData& e) {

@@ -1,0 +1,7 @@
+#include "platform/ui/ActivationCalls.h"
+
+namespace ui {
+
+ARCHERY_CLASS(ActivationCalls);
+
+}  // namespace ui
