@@ -76,6 +76,8 @@ void GamePlayManager::Reflect(core::ClassBuilder<GamePlayManager>& c) {
         .Field("targetText", &GamePlayManager::targetText)
         .Field("beforeMessage", &GamePlayManager::beforeMessage)
         .Field("afterMessage", &GamePlayManager::afterMessage)
+        .Field("civilianShotMessage", &GamePlayManager::civilianShotMessage)
+        .Field("civilianBittenMessage", &GamePlayManager::civilianBittenMessage)
         .Field("videoButton", &GamePlayManager::videoButton)
         .Field("claimButton", &GamePlayManager::claimButton)
         .Field("addedCoins", &GamePlayManager::addedCoins)
@@ -159,6 +161,8 @@ void GamePlayManager::Awake() {
     UpdateText();
 
     if (LevelSelection::CompletedLevels >= data.MaxLevels) {
+        // No level is played behind the greeting: its counters would read 1/0 and 0/0.
+        core::SetActive(playScreen, false);
         ShowGreetings();
         LevelSelection::CompletedLevels = 0;
         core::PreferencesStore::SetInt("UnlockAll", 1);
@@ -289,9 +293,14 @@ void GamePlayManager::CompleteNow() {
     waitForComplete = kResultDelay;
 }
 
-void GamePlayManager::LostNow() {
+void GamePlayManager::LostNow(LossCause cause) {
     if (isGameOver) return;
     isGameOver = true;
+    const std::string why = cause == LossCause::CivilianShot     ? civilianShotMessage
+                            : cause == LossCause::CivilianBitten ? civilianBittenMessage
+                                                                 : std::string();
+    auto* message = beforeMessage ? beforeMessage->GetComponent<ui::Text>() : nullptr;
+    if (message && !why.empty()) message->SetText(why);
     core::SetActive(playScreen, false);
     hasEvent = true;
     waitForLost = kResultDelay;

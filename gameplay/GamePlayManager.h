@@ -29,7 +29,9 @@ public:
     void Play();
     void RegisterPlayer();  // one more standing target
     void FinishPlayer();    // one target down; the last one wins
-    void LostNow();
+    // What lost the level; the loss panel's first message names it.
+    enum class LossCause { Unstated, CivilianShot, CivilianBitten };
+    void LostNow(LossCause cause = LossCause::Unstated);
     void CompleteNow();
     void UseArrow();
     void UpdateText();  // the arrow counter
@@ -77,6 +79,9 @@ public:
     core::Ref<ui::Text> arrowText;
     core::Ref<ui::Text> targetText;
     core::Ref<core::GameObject> beforeMessage, afterMessage;  // the loss panel's two messages
+    // The first message's text for a civilian shot down and for one bitten;
+    // any other loss keeps the scene's text.
+    std::string civilianShotMessage, civilianBittenMessage;
     core::Ref<core::GameObject> videoButton;
     core::Ref<core::Transform> claimButton;
     core::Ref<AnimateCurrency> addedCoins;

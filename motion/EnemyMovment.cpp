@@ -107,7 +107,8 @@ void EnemyMovment::Update() {
     if (AttackTime > 0) {
         AttackTime -= dt;
         if (AttackTime <= 0) {
-            if (GamePlayManager::me) GamePlayManager::me->LostNow();
+            if (GamePlayManager::me)
+                GamePlayManager::me->LostNow(GamePlayManager::LossCause::CivilianBitten);
             SetEnabled(false);
         }
         return;

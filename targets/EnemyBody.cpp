@@ -90,7 +90,7 @@ void EnemyBody::ApplyHit(const core::Vector3& point, core::Transform* myTransfor
 
     if (GamePlayManager::me) {
         if (IsSivilian)
-            GamePlayManager::me->LostNow();
+            GamePlayManager::me->LostNow(GamePlayManager::LossCause::CivilianShot);
         else
             GamePlayManager::me->FinishPlayer();
     }

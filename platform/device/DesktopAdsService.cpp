@@ -83,6 +83,13 @@ void DesktopAdsService::ShowPlacement(std::string placement, float seconds) {
         Fail(placement, "the ad service is not initialised");
         return;
     }
+    const bool interstitial = placement == kDefaultPlacement;
+    if (interstitial) {
+        if (std::string refusal = PacingRefusal(); !refusal.empty()) {
+            Fail(placement, refusal);
+            return;
+        }
+    }
     if (card_) {
         // One advertisement at a time; the one on screen reports for itself.
         pending_.push_back({Callback::Kind::Error, "an advertisement is already showing"});
@@ -92,10 +99,24 @@ void DesktopAdsService::ShowPlacement(std::string placement, float seconds) {
         Fail(placement, "the show failed (" + std::string(kFailKey) + " is set)");
         return;
     }
+    if (interstitial) lastInterstitialAt_ = clock_;
     card_ = Card{std::move(placement), seconds, seconds, nullptr, nullptr, nullptr};
     BuildCard(*card_);
     UpdateCountdown();
     pending_.push_back({Callback::Kind::Start, card_->placement});
+}
+
+std::string DesktopAdsService::PacingRefusal() {
+    ++interstitialRequests_;
+    const int grace = core::PreferencesStore::GetInt(kGraceKey, kDefaultGraceRequests);
+    if (interstitialRequests_ <= grace)
+        return "no fill: request " + std::to_string(interstitialRequests_) + " of the first " +
+               std::to_string(grace) + " (" + kGraceKey + ")";
+    const float interval = core::PreferencesStore::GetFloat(kIntervalKey, kDefaultIntervalSeconds);
+    if (lastInterstitialAt_ && clock_ - *lastInterstitialAt_ < interval)
+        return "no fill: the last interstitial was less than " +
+               std::to_string(static_cast<int>(interval)) + " s ago (" + kIntervalKey + ")";
+    return {};
 }
 
 void DesktopAdsService::Fail(const std::string& placement, const std::string& message) {
@@ -114,6 +135,7 @@ void DesktopAdsService::Finish(ShowResult result) {
 }
 
 void DesktopAdsService::AfterUpdate() {
+    clock_ += core::Time::unscaledDeltaTime;
     if (card_) {
         if (!card_->root) {
             Finish(ShowResult::Skipped);  // something took the card away before its end

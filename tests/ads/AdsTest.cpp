@@ -93,9 +93,39 @@ TEST(SkipVideo, SkipsOneLevelAlsoWithACopyOfTheServiceInAReloadedScene) {
     EXPECT_EQ(LevelSelection::CompletedLevels, 2);
 }
 
+// A new player's first two levels come without a card: Next asks for an
+// interstitial each time, the network does not fill it and play goes on; the
+// skip video is the player's own ask and shows; on level 3 a retry brings the
+// first card.
+TEST(Interstitials, ANewPlayerSeesNoneBeforeLevelThree) {
+    GamePlayFixture f;
+    for (int level = 1; level <= 3; ++level) f.WriteStage(level, 1);
+    f.Open({kToday});
+    ASSERT_TRUE(f.Click("Canvas/Home/PlayButton"));
+    for (int level = 1; level <= 2; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        GamePlayFixture::Enemies()[0]->SendMessage("Down");
+        f.RunFor(1.6f);
+        ASSERT_TRUE(f.Click("Canvas/LevelComplete/Panel/NextButton"));
+        f.Frames(1);
+        EXPECT_FALSE(f.Showing("AdvertisementCard"));
+        EXPECT_EQ(LevelSelection::CurrentLevel, level + 1);
+        EXPECT_TRUE(f.Showing("Canvas/PlayScreen"));
+    }
+    ASSERT_TRUE(f.Click("Canvas/PlayScreen/SkipButton"));
+    EXPECT_EQ(Service().showing(), "rewardedVideo");
+    f.CloseAd();
+    GamePlayManager::me->LostNow();
+    f.RunFor(1.6f);
+    ASSERT_TRUE(f.Click("Canvas/LevelFailed/Panel/RetryButton"));
+    f.Frames(1);
+    EXPECT_EQ(Service().showing(), "video");
+    EXPECT_EQ(LevelSelection::CurrentLevel, 3);
+}
+
 TEST(Interstitials, OneCardOutlivesTheReloadAndEndsByItself) {
     GamePlayFixture f;
-    OpenLevelTwo(f);
+    OpenLevelTwo(f, {std::string(device::DesktopAdsService::kGraceKey) + "=0"});
     ASSERT_TRUE(f.Click("Canvas/PlayScreen/PauseButton"));
     ASSERT_TRUE(f.Click("Canvas/Pause/Panel/HomeButton"));
     f.Frames(1);

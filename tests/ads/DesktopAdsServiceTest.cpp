@@ -33,6 +33,9 @@ protected:
         ASSERT_NE(service, nullptr);
         log = core::GameObject::Create("Listener")->AddComponent<ListenerLog>();
         service->AddListener(*log);
+        // The card's own behaviour, without the network's pacing.
+        core::PreferencesStore::SetInt(device::DesktopAdsService::kGraceKey, 0);
+        core::PreferencesStore::SetFloat(device::DesktopAdsService::kIntervalKey, 0);
     }
     headless::HeadlessGame game;
     device::DesktopAdsService* service = nullptr;
@@ -91,4 +94,46 @@ TEST_F(DesktopAds, OneCardAtATimeAndADestroyedListenerIsDropped) {
     service->Close();
     game.Frames(1);  // nobody to tell, nothing breaks
     EXPECT_EQ(service->showing(), "");
+}
+
+// Paced as a network paces them, with the default settings: the first
+// interstitials of a run and one asked for within the interval go unfilled;
+// rewarded videos show all along.
+TEST_F(DesktopAds, InterstitialsArePacedAndRewardedVideosAreNot) {
+    using Service = device::DesktopAdsService;
+    core::PreferencesStore::DeleteKey(Service::kGraceKey);
+    core::PreferencesStore::DeleteKey(Service::kIntervalKey);
+    service->Initialize("1234", true);
+    game.Frames(1);
+    auto request = [&](bool rewarded) {
+        log->calls.clear();
+        rewarded ? service->Show("rewardedVideo") : service->Show();
+        game.Frames(1);
+        const std::string shown = service->showing();
+        service->Close();
+        game.Frames(1);
+        return shown;
+    };
+    for (int i = 1; i <= Service::kDefaultGraceRequests; ++i) {
+        SCOPED_TRACE("request " + std::to_string(i));
+        EXPECT_EQ(request(false), "");
+        EXPECT_EQ(log->calls, (Calls{"error", "finish video failed"}));  // no fill
+        if (i == 2) {
+            EXPECT_EQ(request(true), "rewardedVideo");
+        }
+    }
+    EXPECT_EQ(request(false), "video");
+    game.RunFor(Service::kDefaultIntervalSeconds - 1);
+    EXPECT_EQ(request(false), "");
+    EXPECT_EQ(log->calls, (Calls{"error", "finish video failed"}));
+    EXPECT_EQ(request(true), "rewardedVideo");
+    game.RunFor(1.5f);
+    EXPECT_EQ(request(false), "video");
+
+    // Settings of their own: no grace, ten seconds apart.
+    core::PreferencesStore::SetFloat(Service::kIntervalKey, 10);
+    game.RunFor(9);
+    EXPECT_EQ(request(false), "");
+    game.RunFor(1.5f);
+    EXPECT_EQ(request(false), "video");
 }

@@ -2,6 +2,7 @@
 
 #include "ads/Ads.h"
 #include "economy/Economy.h"
+#include "platform/device/DesktopAdsService.h"
 #include "tests/gameplay/GamePlayFixture.h"
 
 namespace {
@@ -13,6 +14,8 @@ core::EngineOptions OnDate() {
 }
 
 const std::string kToday = "LastDay=20240315";
+// The cards these tests look for come without the network's first unfilled requests.
+const std::string kNoGrace = std::string(device::DesktopAdsService::kGraceKey) + "=0";
 
 // True when the scene was loaded again since `before` was its manager.
 bool Reloaded(const core::Ref<GamePlayManager>& before) {
@@ -25,7 +28,7 @@ TEST(BackKey, IgnoredDuringTheResultWaitThenAlwaysGoesHome) {
     GamePlayFixture f{OnDate()};
     f.WriteStage(2, 1);
     f.WriteStage(3, 1);
-    f.Open({kToday, "CompletedLevels=1"});
+    f.Open({kToday, "CompletedLevels=1", kNoGrace});
     ASSERT_TRUE(f.Click("Canvas/Home/PlayButton"));
     f.CloseAd();
     GamePlayFixture::Enemies()[0]->SendMessage("Down");
@@ -71,7 +74,7 @@ TEST(BackKey, BelongsToAVideoPopUpWhileOneIsUp) {
 TEST(BackKey, HomeScreenClosesItsPanelsInOrder) {
     GamePlayFixture f{OnDate()};
     f.WriteStage(1, 1);
-    f.Open();  // the first ever load: the daily reward is due
+    f.Open({kNoGrace});  // the first ever load: the daily reward is due
     ASSERT_TRUE(f.Showing("Canvas/DailyReward"));
     const int coins = CurrencyManager::Value;
     const int dayOne = GamePlayManager::me->dailyRewardAmount.at(0);

@@ -245,6 +245,21 @@ TEST_F(LevelFlow, AfterTheLastLevelTheGreetingRestartsProgressAndUnlocksEverySki
     EXPECT_EQ(core::PreferencesStore::GetInt("MaxLevels", 0), 4);  // the best level reached stays
 }
 
+// Next after the last level reloads straight into play, but there is no level
+// to count: the greeting stands alone, without counters reading 1/0 and 0/0.
+TEST_F(LevelFlow, NextAfterTheLastLevelShowsTheGreetingWithoutTheCounters) {
+    fixture.WriteGameData(3, {3, 3, 3});
+    OpenLevel(3, 1);
+    Down(GamePlayFixture::Enemies()[0]);
+    fixture.RunFor(1.6f);
+    ASSERT_TRUE(fixture.Click("Canvas/LevelComplete/Panel/NextButton"));
+    fixture.Frames(1);
+    EXPECT_TRUE(fixture.Showing("Canvas/Greeting"));
+    EXPECT_FALSE(fixture.Showing(kPlayScreen));
+    EXPECT_FALSE(fixture.Showing(kArrows));
+    EXPECT_FALSE(fixture.Showing(kTargets));
+}
+
 TEST_F(LevelFlow, ThreeKeysSendThePlayerToTheChestFirst) {
     fixture.WriteStage(1, 1);
     fixture.Open(Prefs({"Gems=3"}));

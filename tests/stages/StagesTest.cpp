@@ -414,3 +414,39 @@ TEST(Stages, TheirTricksPutDownTheTargetsThePlanCountsOn) {
                   trick.down == targets ? trick.level : trick.level - 1);
     }
 }
+
+// The loss panel's first message names what lost the level: a civilian struck
+// by the archer, or one a zombie reached and bit.
+TEST(Stages, TheLossPanelSaysWhetherACivilianWasShotOrBitten) {
+    auto firstMessage = [] {
+        core::GameObject* o = StageInPlay::Find("Canvas/LevelFailed/Panel/BeforeMessage");
+        auto* text = o && o->activeInHierarchy() ? o->GetComponent<ui::Text>() : nullptr;
+        return text ? text->text : "<not shown>";
+    };
+    for (const bool shoot : {true, false}) {
+        SCOPED_TRACE(shoot ? "shot" : "bitten");
+        StageInPlay play(10);
+        ASSERT_TRUE(play.ok());
+        GamePlayManager::me->Play();
+        GamePlayManager::started = true;
+        play.RunFor(1);
+        if (shoot) {
+            EnemyBody* civilian = nullptr;
+            for (EnemyBody* body : core::GameObject::FindObjectsOfType<EnemyBody>())
+                if (body->IsSivilian) civilian = body;
+            ASSERT_TRUE(civilian);
+            civilian->ApplyHit(civilian->transform().position() + core::Vector3{0, kChest, 0},
+                               &civilian->transform(), DynamicObject::HitType::Bullet,
+                               {0, 0, -4000});
+        }
+        play.RunFor(shoot ? 1.5f : 20);
+        ASSERT_TRUE(StageInPlay::Find("Canvas/LevelFailed")->activeInHierarchy());
+        const GamePlayManager& manager = *GamePlayManager::me;
+        EXPECT_EQ(firstMessage(),
+                  shoot ? manager.civilianShotMessage : manager.civilianBittenMessage);
+        EXPECT_NE(firstMessage().find(shoot ? "shot" : "bit"), std::string::npos);
+        EXPECT_FALSE(
+            StageInPlay::Find("Canvas/LevelFailed/Panel/AfterMessage")->activeInHierarchy());
+    }
+}
+
