@@ -11,7 +11,8 @@ struct SystemOrder {
         UI = 110,           // after the input script and the window have fed input
         LeaderBoard = 150,  // early, so answers that arrived reach this frame's routines
         Animation = 300,
-        Audio = 400,  // no frame work of its own
+        Audio = 400,   // no frame work of its own
+        Replay = 500,  // records each drawn frame; playback moves on before the drawing
         Ads = 600,
     };
 };

@@ -30,7 +30,8 @@ public:
     void Render() override;
     bool WantsQuit() const override { return quit_; }
 
-    // Overlays add their items to the frame (the user interface does).
+    // Overlays add their items to the frame (the user interface does); a
+    // replay puts recorded world items in place of the live ones.
     using OverlayProvider = std::function<void(FrameDesc&, RenderSystem&)>;
     static void AddOverlayProvider(OverlayProvider provider);
 
@@ -45,8 +46,10 @@ public:
     // Saves a PNG of the next frame drawn; false when nothing draws (no window could be made).
     static bool RequestScreenshot(std::string file);
 
-private:
+    // A primitive mesh by name ("Box", "Sphere", ...); unknown names draw as a box.
     MeshHandle Mesh(const std::string& name);
+
+private:
     void Gather();
 
     core::EngineOptions options_;

@@ -1,0 +1,412 @@
+#include "platform/replay/Recorder.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/render/Camera.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/SpriteRenderer.h"
+
+namespace replay {
+namespace {
+
+Recorder* g_current = nullptr;
+
+const bool registered = core::RegisterSystem(core::SystemOrder::Replay, [](const core::EngineOptions&) {
+    return std::unique_ptr<core::EngineSystem>(std::make_unique<Recorder>());
+});
+
+constexpr uint32_t kNoSlot = 0xffffffffu;
+// Room reserved up front, so a stage's first seconds allocate nothing.
+constexpr size_t kReservedSlots = 1024;
+constexpr size_t kReservedHandles = 1 << 15;
+constexpr size_t kReservedFrameBytes = 64 << 10;
+constexpr size_t kMaxCameras = 8;
+
+uint8_t Byte(float v) {
+    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+}
+
+void ColorBytes(const core::Color& c, uint8_t out[4]) {
+    out[0] = Byte(c.r);
+    out[1] = Byte(c.g);
+    out[2] = Byte(c.b);
+    out[3] = Byte(c.a);
+}
+
+bool SameMesh(const Drawable& d, const render::MeshRenderer& r,
+              const std::vector<std::string>& names) {
+    return d.kind == Drawable::Kind::Mesh && names[d.asset] == r.mesh &&
+           names[d.texture] == r.material.texture && d.unlit == r.material.unlit &&
+           d.transparent == r.material.transparent && d.castShadows == r.castShadows &&
+           d.size == r.size && d.center == r.center;
+}
+
+bool SameSprite(const Drawable& d, const render::SpriteRenderer& s,
+                const std::vector<std::string>& names) {
+    return d.kind == Drawable::Kind::Sprite && names[d.asset] == s.sprite &&
+           d.spriteSize == s.size && d.pivot == s.pivot;
+}
+
+}  // namespace
+
+Pose Pose::From(const core::Matrix4& m, const core::Color& color, int layer) {
+    Pose p{};
+    for (int column = 0; column < 4; ++column)
+        for (int row = 0; row < 3; ++row) p.model[column * 3 + row] = m[column][row];
+    ColorBytes(color, p.color);
+    p.layer = layer;
+    return p;
+}
+
+core::Matrix4 Pose::Matrix() const {
+    core::Matrix4 m(1);
+    for (int column = 0; column < 4; ++column)
+        for (int row = 0; row < 3; ++row) m[column][row] = model[column * 3 + row];
+    return m;
+}
+
+Recorder* Recorder::Current() {
+    return g_current;
+}
+
+Recorder::Recorder() : ring_(kRingBytes, kMaxFrames), frame_(kReservedFrameBytes) {
+    (void)registered;
+    slots_.reserve(kReservedSlots);
+    freeSlots_.reserve(kReservedSlots);
+    slotOfHandle_.reserve(kReservedHandles);
+    names_.push_back("");  // index 0: no texture
+    nameIndex_[""] = 0;
+    g_current = this;
+}
+
+Recorder::~Recorder() {
+    if (g_current == this) g_current = nullptr;
+}
+
+void Recorder::Follow(const core::Transform& transform) {
+    for (auto& f : followed_)
+        if (f == &transform) return;
+    followed_.emplace_back(const_cast<core::Transform*>(&transform));
+}
+
+size_t Recorder::MemoryBytes() const {
+    size_t names = names_.capacity() * sizeof(std::string);
+    for (const auto& n : names_) names += n.capacity();
+    // A node per name in the index, holding a second copy of it.
+    names +=
+        nameIndex_.bucket_count() * sizeof(void*) + nameIndex_.size() * (sizeof(std::string) + 32);
+    return ring_.MemoryBytes() + frame_.capacity() + slots_.capacity() * sizeof(Slot) +
+           freeSlots_.capacity() * sizeof(uint32_t) + slotOfHandle_.capacity() * sizeof(uint32_t) +
+           followed_.capacity() * sizeof(core::Ref<core::Transform>) + names;
+}
+
+// ---- recording ----
+
+void Recorder::Render() {
+    if (!playing_) Record();
+}
+
+void Recorder::Record() {
+    frame_.Clear();
+    FrameHeader header;
+    frame_.Put(header);
+    RecordCameras(header);
+    RecordChanges(header);
+    RecordLines(header);
+    RecordParticles(header);
+    frame_.PutAt(0, header);
+
+    const bool kept = ring_.Append(frame_.bytes(), core::Time::unscaledTime, frameNumber_++,
+                                   [this](const FrameRing::Frame& f) { Apply(f, &Slot::base); });
+    if (!kept) {
+        // A frame larger than the whole ring: start over rather than hold a broken history.
+        core::LogError("replay: a frame of ", frame_.size(), " bytes does not fit the recording");
+        Forget();
+        return;
+    }
+    while (ring_.count() > 1 && ring_.Newest().time - ring_.Oldest().time > kKeepSeconds) {
+        Apply(ring_.Oldest(), &Slot::base);
+        ring_.DropOldest();
+    }
+}
+
+void Recorder::RecordCameras(FrameHeader& header) {
+    // In the order the renderer draws them.
+    std::array<render::Camera*, kMaxCameras> cameras{};
+    size_t count = 0;
+    for (render::Camera* c : render::Camera::All())
+        if (count < kMaxCameras) cameras[count++] = c;
+    std::stable_sort(cameras.begin(), cameras.begin() + static_cast<ptrdiff_t>(count),
+                     [](auto* a, auto* b) { return a->depth < b->depth; });
+    for (size_t i = 0; i < count; ++i) {
+        const render::Camera& c = *cameras[i];
+        frame_.Put(CameraRecord{c.ViewMatrix(), c.ProjectionMatrix(), c.nearClipPlane,
+                                c.farClipPlane, c.gameObject().CompareTag("MainCamera") ? 1u : 0u});
+        ++header.cameras;
+    }
+}
+
+void Recorder::RecordChanges(FrameHeader& header) {
+    for (render::MeshRenderer* r : render::MeshRenderer::All()) {
+        uint32_t id = ExistingSlot(*r);
+        if (id == kNoSlot || !SameMesh(slots_[id].draw, *r, names_)) {
+            Drawable d;
+            d.kind = Drawable::Kind::Mesh;
+            d.asset = NameIndex(r->mesh);
+            d.texture = NameIndex(r->material.texture);
+            d.unlit = r->material.unlit;
+            d.transparent = r->material.transparent;
+            d.castShadows = r->castShadows;
+            d.size = r->size;
+            d.center = r->center;
+            id = NewSlot(*r, d);
+        }
+        Observe(id, r->transform(), r->material.color, header);
+    }
+    for (render::SpriteRenderer* s : render::SpriteRenderer::All()) {
+        uint32_t id = ExistingSlot(*s);
+        if (id == kNoSlot || !SameSprite(slots_[id].draw, *s, names_)) {
+            Drawable d;
+            d.kind = Drawable::Kind::Sprite;
+            d.asset = NameIndex(s->sprite);
+            d.spriteSize = s->size;
+            d.pivot = s->pivot;
+            id = NewSlot(*s, d);
+        }
+        Observe(id, s->transform(), s->color, header);
+    }
+    for (const auto& ref : followed_) {
+        const core::Transform* t = ref.Get();
+        if (!t) continue;
+        uint32_t id = ExistingSlot(*t);
+        if (id == kNoSlot) id = NewSlot(*t, Drawable{.kind = Drawable::Kind::Followed});
+        Observe(id, *t, core::Color{1, 1, 1, 1}, header);
+    }
+
+    // What was drawn and is not any more; slots nothing held refers to go back.
+    const uint64_t now = frameNumber_;
+    const uint64_t oldest = ring_.empty() ? now : ring_.Oldest().number;
+    for (uint32_t id = 0; id < slots_.size(); ++id) {
+        Slot& s = slots_[id];
+        if (s.draw.kind == Drawable::Kind::Free || s.seen == now) continue;
+        if (s.live.visible) {
+            s.live.visible = false;
+            s.lastChange = now;
+            frame_.Put<uint32_t>(id | kHiddenBit);
+            ++header.changes;
+        } else if (s.lastChange < oldest &&
+                   (s.retired || !core::HandleTable::Resolve(s.handleIndex, s.handleGeneration))) {
+            FreeSlot(id);
+        }
+    }
+}
+
+void Recorder::Observe(uint32_t id, const core::Transform& t, const core::Color& color,
+                       FrameHeader& header) {
+    Slot& s = slots_[id];
+    const uint64_t now = frameNumber_;
+    s.seen = now;
+    const Stamp stamp = StampOf(t);
+    uint8_t bytes[4];
+    ColorBytes(color, bytes);
+    const int layer = t.gameObject().layer;
+    if (s.live.visible && s.stamp == stamp && std::equal(bytes, bytes + 4, s.live.pose.color) &&
+        layer == s.live.pose.layer)
+        return;
+    s.stamp = stamp;
+    core::Matrix4 model = t.localToWorldMatrix();
+    if (s.draw.kind == Drawable::Kind::Mesh)
+        model = model * glm::translate(core::Matrix4(1), s.draw.center) *
+                glm::scale(core::Matrix4(1), s.draw.size);
+    const Pose pose = Pose::From(model, color, layer);
+    if (s.live.visible && pose == s.live.pose) return;
+    s.live = {pose, true};
+    s.lastChange = now;
+    frame_.Put<uint32_t>(id);
+    frame_.Put(pose);
+    ++header.changes;
+}
+
+void Recorder::RecordLines(FrameHeader& header) {
+    uint32_t budget = kMaxLinePointsPerFrame;
+    for (render::LineRenderer* l : render::LineRenderer::All()) {
+        const uint32_t points =
+            std::min<uint32_t>(static_cast<uint32_t>(l->positions.size()), budget);
+        if (points == 0) continue;
+        budget -= points;
+        frame_.Put(LineRecord{l->gameObject().layer, l->width, l->color, points});
+        for (uint32_t i = 0; i < points; ++i) {
+            const core::Vector3& p = l->positions[i];
+            frame_.Put(l->useWorldSpace ? p : l->transform().TransformPoint(p));
+        }
+        ++header.lines;
+    }
+}
+
+void Recorder::RecordParticles(FrameHeader& header) {
+    uint32_t budget = kMaxParticlesPerFrame;
+    for (render::ParticleSystem* ps : render::ParticleSystem::All()) {
+        const uint32_t count =
+            std::min<uint32_t>(static_cast<uint32_t>(ps->particles().size()), budget);
+        if (count == 0) continue;
+        budget -= count;
+        frame_.Put(ParticleBatchRecord{ps->gameObject().layer, ps->additive ? 1u : 0u, count});
+        for (uint32_t i = 0; i < count; ++i) {
+            const auto& p = ps->particles()[i];
+            ParticleRecord record{p.position, ps->SizeAt(p), {}};
+            ColorBytes(ps->ColorAt(p), record.color);
+            frame_.Put(record);
+        }
+        ++header.batches;
+    }
+}
+
+uint32_t Recorder::ExistingSlot(const core::Object& thing) const {
+    const uint32_t index = thing.HandleIndex();
+    if (index >= slotOfHandle_.size() || slotOfHandle_[index] == 0) return kNoSlot;
+    const uint32_t id = slotOfHandle_[index] - 1;
+    return slots_[id].handleGeneration == thing.HandleGeneration() ? id : kNoSlot;
+}
+
+uint32_t Recorder::NewSlot(const core::Object& thing, const Drawable& draw) {
+    const uint32_t index = thing.HandleIndex();
+    if (const uint32_t previous = ExistingSlot(thing); previous != kNoSlot)
+        slots_[previous].retired = true;
+    uint32_t id;
+    if (!freeSlots_.empty()) {
+        id = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        id = static_cast<uint32_t>(slots_.size());
+        slots_.emplace_back();
+        if (freeSlots_.capacity() < slots_.capacity()) freeSlots_.reserve(slots_.capacity());
+    }
+    Slot& s = slots_[id];
+    s = Slot{};
+    s.draw = draw;
+    s.handleIndex = index;
+    s.handleGeneration = thing.HandleGeneration();
+    if (index >= slotOfHandle_.size())
+        slotOfHandle_.resize(std::max<size_t>(index + 1, slotOfHandle_.capacity()), 0);
+    slotOfHandle_[index] = id + 1;
+    return id;
+}
+
+void Recorder::FreeSlot(uint32_t id) {
+    Slot& s = slots_[id];
+    if (s.handleIndex < slotOfHandle_.size() && slotOfHandle_[s.handleIndex] == id + 1)
+        slotOfHandle_[s.handleIndex] = 0;
+    s = Slot{};
+    freeSlots_.push_back(id);
+}
+
+uint16_t Recorder::NameIndex(const std::string& name) {
+    if (auto it = nameIndex_.find(name); it != nameIndex_.end()) return it->second;
+    if (names_.size() > 0xffff) {
+        core::LogError("replay: more than 65535 distinct meshes and pictures; '", name,
+                       "' is recorded as none");
+        return 0;
+    }
+    const auto index = static_cast<uint16_t>(names_.size());
+    names_.push_back(name);
+    nameIndex_.emplace(name, index);
+    return index;
+}
+
+Recorder::Stamp Recorder::StampOf(const core::Transform& transform) {
+    Stamp stamp;
+    for (const core::Transform* t = &transform; t; t = t->parent()) {
+        stamp.versions += t->version();
+        stamp.ancestry = stamp.ancestry * 31 + reinterpret_cast<uintptr_t>(t);
+    }
+    return stamp;
+}
+
+void Recorder::Apply(const FrameRing::Frame& frame, State Slot::*state) {
+    FrameReader reader(ring_.Data(frame));
+    reader.Cameras([](const CameraRecord&) {});
+    reader.Changes([&](uint32_t id, bool hidden, const Pose* pose) {
+        State& s = slots_[id].*state;
+        s.visible = !hidden;
+        if (pose) s.pose = *pose;
+    });
+}
+
+void Recorder::Forget() {
+    if (playing_) Stop();
+    ring_.Clear();
+    slots_.clear();
+    freeSlots_.clear();
+    std::fill(slotOfHandle_.begin(), slotOfHandle_.end(), 0);
+    followed_.clear();
+    markTime_ = -1;
+}
+
+void Recorder::OnSceneUnloading() {
+    Forget();
+}
+
+// ---- playback ----
+
+bool Recorder::Play(float fromTime, float speed, PlaybackView view) {
+    if (playing_) Stop();
+    const size_t first = ring_.FirstAtOrAfter(fromTime);
+    if (first >= ring_.count()) return false;
+    for (Slot& s : slots_) s.play = s.base;
+    for (size_t i = 0; i <= first; ++i) Apply(ring_.at(i), &Slot::play);
+    cursor_ = first;
+    playbackTime_ = ring_.at(first).time;
+    speed_ = speed;
+    view_ = std::move(view);
+    savedTimeScale_ = core::Time::timeScale;
+    core::Time::timeScale = 0;
+    playing_ = true;
+    return true;
+}
+
+void Recorder::Stop() {
+    if (!playing_) return;
+    playing_ = false;
+    view_ = {};
+    core::Time::timeScale = savedTimeScale_;
+}
+
+bool Recorder::finished() const {
+    return playing_ && cursor_ + 1 >= ring_.count();
+}
+
+void Recorder::BeginFrame() {
+    if (!playing_) return;
+    playbackTime_ += core::Time::unscaledDeltaTime * speed_;
+    while (cursor_ + 1 < ring_.count() && ring_.at(cursor_ + 1).time <= playbackTime_) {
+        ++cursor_;
+        Apply(ring_.at(cursor_), &Slot::play);
+    }
+}
+
+void Recorder::EndFrame() {
+    // Whatever set the time scale meanwhile gets it back when playback stops.
+    if (playing_ && core::Time::timeScale != 0) {
+        savedTimeScale_ = core::Time::timeScale;
+        core::Time::timeScale = 0;
+    }
+}
+
+bool Recorder::ShownPoseOf(const core::Transform& followed, core::Matrix4& out) const {
+    const uint32_t id = ExistingSlot(followed);
+    if (!playing_ || id == kNoSlot || !slots_[id].play.visible) return false;
+    out = slots_[id].play.pose.Matrix();
+    return true;
+}
+
+std::span<const std::byte> Recorder::ShownFrame() const {
+    if (!playing_) return {};
+    return ring_.Data(ring_.at(cursor_));
+}
+
+}  // namespace replay

@@ -1,0 +1,163 @@
+#pragma once
+// Keeps the last few seconds of what the world drew, so any moment of them
+// can be shown again: every frame it writes down, into a fixed block of
+// memory and without allocating, the cameras, the pose, colour and
+// visibility of every mesh and sprite (only what changed since the frame
+// before), the lines and the particles. Playing back holds the world still
+// (time scale 0: no physics steps, no scaled-time logic) and the renderer
+// shows the recorded frames instead of the live scene; stopping gives the
+// world its time scale back, untouched. It knows nothing of the content, so
+// it works for any scene.
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Core.h"
+#include "platform/replay/FrameRing.h"
+#include "platform/replay/RecordFormat.h"
+
+namespace replay {
+
+// What a slot draws; fixed while the slot is held (a renderer that changes
+// its mesh or picture takes a new slot).
+struct Drawable {
+    enum class Kind : uint8_t { Free, Mesh, Sprite, Followed };
+    Kind kind = Kind::Free;
+    uint16_t asset = 0;    // mesh name or sprite path, as an index of Recorder::Name
+    uint16_t texture = 0;  // a mesh's texture path; 0 is none
+    bool unlit = false, transparent = false, castShadows = false;
+    core::Vector3 size{1, 1, 1}, center{0, 0, 0};  // a mesh's, inside its object's scale
+    core::Vector2 spriteSize{1, 1}, pivot{0.5f, 0.5f};
+    bool operator==(const Drawable&) const = default;
+};
+
+// Where playback looks from.
+struct PlaybackView {
+    core::Ref<core::Transform>
+        followed;  // a followed transform's recorded pose; none: the recorded cameras
+    float fieldOfView = 60;
+};
+
+class Recorder : public core::EngineSystem {
+public:
+    static constexpr size_t kRingBytes = 3u << 20;
+    static constexpr size_t kMaxFrames = 1024;
+    static constexpr float kKeepSeconds = 5;
+    static constexpr uint32_t kMaxParticlesPerFrame = 1500;
+    static constexpr uint32_t kMaxLinePointsPerFrame = 256;
+
+    // The running engine's recorder; null before the engine has started.
+    static Recorder* Current();
+
+    Recorder();
+    ~Recorder() override;
+
+    // ---- recording ----
+    // Also keeps the pose of a transform that is not drawn (a camera anchor),
+    // so playback can look from it. Forgotten when the scene unloads.
+    void Follow(const core::Transform& transform);
+    // Remembers this frame's time, for a replay that starts there.
+    void Mark() { markTime_ = core::Time::unscaledTime; }
+    float markTime() const { return markTime_; }  // negative: no mark since the scene loaded
+    bool empty() const { return ring_.empty(); }
+    float oldestTime() const { return ring_.empty() ? 0 : ring_.Oldest().time; }
+    float newestTime() const { return ring_.empty() ? 0 : ring_.Newest().time; }
+    size_t framesHeld() const { return ring_.count(); }
+    // Everything it holds: the ring, the slots, the names and the scratch frame.
+    size_t MemoryBytes() const;
+
+    // ---- playback ----
+    // Shows the recording from the first frame at or after `fromTime` to the
+    // newest, `speed` recorded seconds per real second. False when nothing
+    // is held from then.
+    bool Play(float fromTime, float speed, PlaybackView view = {});
+    void Stop();
+    bool playing() const { return playing_; }
+    // The newest frame is on show; playback stays on it until stopped.
+    bool finished() const;
+    float playbackTime() const { return playbackTime_; }
+    void SetSpeed(float speed) { speed_ = speed; }
+
+    // What playback shows now: f(const Drawable&, const Pose&) for every
+    // mesh and sprite drawn in the frame on show.
+    template <class F>
+    void ForEachShown(F&& f) const {
+        for (size_t i = 0; i < slots_.size(); ++i) {
+            const Slot& s = slots_[i];
+            if (s.play.visible &&
+                (s.draw.kind == Drawable::Kind::Mesh || s.draw.kind == Drawable::Kind::Sprite))
+                f(s.draw, s.play.pose);
+        }
+    }
+    // The recorded pose of a followed transform in the frame on show.
+    bool ShownPoseOf(const core::Transform& followed, core::Matrix4& out) const;
+    // The frame on show, to read its cameras, lines and particles (RecordFormat.h).
+    std::span<const std::byte> ShownFrame() const;
+    const PlaybackView& view() const { return view_; }
+    const std::string& Name(uint16_t index) const { return names_[index]; }
+
+    // ---- engine moments ----
+    void BeginFrame() override;        // playback moves on
+    void Render() override;            // the finished frame is written down
+    void EndFrame() override;          // playback keeps the world still
+    void OnSceneUnloading() override;  // a new scene starts a new recording
+
+private:
+    struct State {
+        Pose pose{};
+        bool visible = false;
+    };
+    // Whether a transform or one of its parents has changed (versions only rise).
+    struct Stamp {
+        uint64_t versions = 0;
+        uintptr_t ancestry = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+    struct Slot {
+        Drawable draw;
+        uint32_t handleIndex = 0, handleGeneration = 0;  // the component (or transform) it records
+        bool retired = false;                            // its renderer moved to a new slot
+        Stamp stamp;
+        uint64_t seen = 0;        // the last frame it was drawn in
+        uint64_t lastChange = 0;  // the last frame that holds a change of it
+        State live, base, play;   // now; at the oldest frame held; on show
+    };
+
+    void Record();
+    void RecordCameras(FrameHeader& header);
+    void RecordChanges(FrameHeader& header);
+    void RecordLines(FrameHeader& header);
+    void RecordParticles(FrameHeader& header);
+    // The slot recording this component (or transform); none when it has none yet.
+    uint32_t ExistingSlot(const core::Object& thing) const;
+    // A new slot for it; the one it had before, if any, is retired.
+    uint32_t NewSlot(const core::Object& thing, const Drawable& draw);
+    void FreeSlot(uint32_t id);
+    // Writes a change when the look differs from the slot's live one.
+    void Observe(uint32_t id, const core::Transform& transform, const core::Color& color,
+                 FrameHeader& header);
+    uint16_t NameIndex(const std::string& name);
+    static Stamp StampOf(const core::Transform& transform);
+    // Applies a frame's changes to one of the slots' states.
+    void Apply(const FrameRing::Frame& frame, State Slot::*state);
+    void Forget();
+
+    FrameRing ring_;
+    ByteWriter frame_;
+    std::vector<Slot> slots_;
+    std::vector<uint32_t> freeSlots_;
+    std::vector<uint32_t> slotOfHandle_;  // by handle index: slot + 1, 0 for none
+    std::vector<std::string> names_;
+    std::unordered_map<std::string, uint16_t> nameIndex_;
+    std::vector<core::Ref<core::Transform>> followed_;
+    uint64_t frameNumber_ = 0;  // the number the next recorded frame gets
+    float markTime_ = -1;
+
+    bool playing_ = false;
+    size_t cursor_ = 0;  // the ring's frame on show
+    float playbackTime_ = 0, speed_ = 1, savedTimeScale_ = 1;
+    PlaybackView view_;
+};
+
+}  // namespace replay
