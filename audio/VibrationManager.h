@@ -1,13 +1,12 @@
 #pragma once
 // The vibration setting, the one way the game vibrates, and the settings
-// screen's switch: a knob that swings between two markers in 0.25 s of real
-// time (also while the game is paused), its image fading as it goes to on.
+// screen's switch for it.
 #include <cstdint>
 
 #include "platform/core/Core.h"
-#include "platform/ui/Image.h"
+#include "platform/ui/KnobSwitch.h"
 
-class VibrationManager : public core::Component {
+class VibrationManager : public ui::KnobSwitch {
     struct On;
 
 public:
@@ -22,26 +21,15 @@ public:
     using ValueProperty = core::OwnedStaticProperty<bool, On, VibrationManager>;
     static ValueProperty Value;
 
-    // ---- designer-set ----
-    core::Ref<core::Transform> _left, _right;  // the knob's places when off and on
-    core::Ref<core::Transform> _box;           // the knob
-    core::Ref<ui::Image> img;                  // white, opaque when off, invisible when on
-
-    // ---- run time ----
-    float _val = 0;  // the knob between _left (0) and _right (1)
-    core::Vector3 _l{0, 0, 0}, _r{0, 0, 0};
-    float _targetVal = 0;
     // Unscaled time at which the last vibration started.
     static inline float time = 0;
 
     static void Reflect(core::ClassBuilder<VibrationManager>& c);
 
-    void Start() override;
-    void Update() override;
+protected:
+    bool IsOn() const override { return Value; }
 
 private:
-    void Place();
-
     struct On {
         static bool Get() { return _state.Get() == 1; }
         static void Set(bool on) { _state = on ? 1 : 0; }

@@ -16,4 +16,15 @@ int GameData::RequiredArrows(int level) const {
     return requiredArrows[level - 1];
 }
 
+int GameData::FewestArrows(int level) const {
+    if (level < 1 || level > static_cast<int>(fewestArrows.size()) ||
+        fewestArrows[level - 1] <= 0) {
+        core::LogError(core::Assets::FileOf("GameData").string(),
+                       ": fewestArrows has no entry for level ", level, " (it holds ",
+                       fewestArrows.size(), ")");
+        return 0;
+    }
+    return fewestArrows[level - 1];
+}
+
 ARCHERY_CLASS(GameData);

@@ -7,15 +7,20 @@
 #include "economy/Economy.h"
 #include "gameplay/GameData.h"
 #include "gameplay/LevelSelection.h"
+#include "gameplay/LevelStars.h"
 #include "gameplay/MessageSystem.h"
+#include "gameplay/WinReplay.h"
 #include "platform/device/AndroidBridge.h"
 #include "platform/device/Application.h"
+#include "platform/replay/Recorder.h"
 #include "skins/Skins.h"
 #include "targets/Targets.h"
 
 namespace {
 
-constexpr float kResultDelay = 1;     // seconds of unscaled time before a result panel
+constexpr float kResultDelay = 1;  // seconds of unscaled time before a result panel
+// Seconds of unscaled time the won world goes on (the last fall, the debris) before its replay.
+constexpr float kReplayAftermath = 1;
 constexpr float kLastArrowWait = 3;   // seconds of quiet after the last arrow before the loss
 constexpr float kEnableDelay = 0.5f;  // seconds after a result panel before its extras show
 constexpr int kWinCoins = 20;
@@ -185,6 +190,10 @@ void GamePlayManager::Update() {
         }
         // Scaled time: the countdown stands still while a shot has frozen the world.
         if (RunOut(timerOver, core::Time::deltaTime)) CheckEmptyArrows();
+        // Without a replay to show, the win panel's wait starts now.
+        if (RunOut(waitForReplay, core::Time::unscaledDeltaTime) &&
+            !(WinReplay::me && WinReplay::me->Begin()))
+            waitForComplete = kResultDelay;
         if (RunOut(waitForComplete, core::Time::unscaledDeltaTime)) {
             SetFinish();
             if (AudioManager::me) AudioManager::me->Win();
@@ -209,8 +218,13 @@ void GamePlayManager::LateUpdate() {
 }
 
 void GamePlayManager::HandleBackKey() {
+    // During the winning shot's replay the key skips it.
+    if (WinReplay::me && WinReplay::me->playing()) {
+        WinReplay::me->Skip();
+        return;
+    }
     // Not while a result is about to show, nor while a video pop-up has the key.
-    if (waitForComplete > 0 || waitForLost > 0 || PopUp2::state > 0) return;
+    if (waitForReplay > 0 || waitForComplete > 0 || waitForLost > 0 || PopUp2::state > 0) return;
     if (hasEvent) {
         Home();
     } else if (Showing(quit)) {
@@ -264,6 +278,8 @@ void GamePlayManager::FinishPlayer() {
 }
 
 void GamePlayManager::UseArrow() {
+    // Where a replay of this shot starts.
+    if (replay::Recorder* recorder = replay::Recorder::Current()) recorder->Mark();
     --arrowCount;
     if (arrowCount == 0) timerOver = kLastArrowWait;
     UpdateText();
@@ -286,10 +302,19 @@ void GamePlayManager::CompleteNow() {
     if (KillEffectMaster::me) KillEffectMaster::me->Kill(KillEffectMaster::kLevelComplete);
     core::SetActive(playScreen, false);
     LevelSelection::CompletedLevels = LevelSelection::CompletedLevels + 1;
+    LevelStars::Win(LevelSelection::CurrentLevel, maxArrow - arrowCount);
     if (crackers) crackers->Play();
     if (AudioManager::me) AudioManager::me->Cracker();
     core::SetActive(particles, true);
     hasEvent = true;
+    if (WinReplay::me && WinReplay::me->Due()) {
+        waitForReplay = kReplayAftermath;
+    } else {
+        waitForComplete = kResultDelay;
+    }
+}
+
+void GamePlayManager::ReplayEnded() {
     waitForComplete = kResultDelay;
 }
 

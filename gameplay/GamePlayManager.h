@@ -35,6 +35,8 @@ public:
     void CompleteNow();
     void UseArrow();
     void UpdateText();  // the arrow counter
+    // The winning shot's replay is over (played or skipped): the win panel follows.
+    void ReplayEnded();
     void Pause();
     void Resume();
     void Home();
@@ -126,6 +128,8 @@ private:
     bool mustCheckDaily = false;
     bool isProcessing = false;  // a share sheet is up; focus coming back ends it
     float previousTimeScale = 1;
+    float waitForReplay =
+        0;  // seconds of the won world going on before its replay; 0 = not running
     float waitForComplete = 0;
     float waitForLost = 0;
     float enableTimer = 0;

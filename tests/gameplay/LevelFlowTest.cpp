@@ -151,7 +151,7 @@ TEST_F(LevelFlow, AWinDuringTheLastArrowWaitStandsWhenTheWaitRunsOut) {
     UseAllArrows();
     fixture.RunFor(1);
     Down(GamePlayFixture::Enemies()[0]);
-    fixture.RunFor(3);
+    fixture.RunFor(6);  // the shot's replay comes first; the wait stands still during it
     EXPECT_TRUE(fixture.Showing(kWinPanel));
     EXPECT_FALSE(fixture.Showing(kLossPanel));
     EXPECT_FALSE(fixture.Showing(kOutOfArrowsBanner));

@@ -16,6 +16,7 @@ import argparse
 import json
 import pathlib
 
+from make_player_rig import ARROW_CAMERA_FOV, RIG_ROOT
 from ui_sprites import Sprites
 
 # ---- palette ----
@@ -49,6 +50,8 @@ FOG_END = 260
 
 MANAGER = "#manager"
 POPUPS = "#popups"
+WIN_REPLAY = "#winreplay"
+STAR_DIM = "#3a4a70"
 
 sprites = None  # set in main()
 
@@ -209,6 +212,30 @@ def coin_counter(name, pos, anchor=(1, 1)):
     ])
 
 
+def star_row(name, pos, spacing, font, show, owner_path):
+    """Three stars, dim until a StarsDisplay shows as many filled ones ("On") as there are stars."""
+    stars = []
+    for i in range(1, 4):
+        size = (font + 40, font + 40)
+        stars.append(node(f"Star{i}", rect(((i - 2) * spacing, 0), size), [text("★", font, STAR_DIM, True)], [
+            *label("On", "★", (0, 0), size, font, GOLD, True, shadow=True, active=False)]))
+    on = [f"{owner_path}/{name}/Star{i}/On" for i in range(1, 4)]
+    return node(name, rect(pos, (3 * spacing + font, font + 40)),
+                [{"type": "StarsDisplay", "show": show, "stars": on}], stars)
+
+
+def star_total(pos):
+    """The stars of every level added up, in a pill on the home screen."""
+    pill = sprites.rounded(360, 100, 50)
+    return node("StarTotal", rect(pos, (360, 100)), [image(rgba(INK, 0.8), pill),
+                                                     {"type": "StarsDisplay", "show": "Total",
+                                                      "total": "Canvas/Home/StarTotal/Value"}], [
+        node("Icon", rect((-112, 2), (90, 90)), [text("★", 70, GOLD, True)]),
+        node("Value", rect((-18, 0), (120, 90)), [text("0", 56, WHITE, True)]),
+        node("Caption", rect((92, -2), (120, 60)), [text("STARS", 32, SOFT, True)]),
+    ])
+
+
 # ---- screens ----
 
 def home():
@@ -245,15 +272,18 @@ def home():
         key_display((0.5, 1), (0, -100)),  # between the quit button and the coins, clear of the title
         round_button("QuitButton", "✕", (100, -100), 110, RED, RED_DARK, [(MANAGER, "ShowQuit")], anchor=(0, 1),
                      font=56),
-        node("LevelPanel", rect((0, -10), (640, 190)), [image(rgba(INK, 0.8), sprites.rounded(640, 190, 80)),
+        node("LevelPanel", rect((0, -20), (640, 230)), [image(rgba(INK, 0.8), sprites.rounded(640, 230, 80)),
                                                           {"type": "FromTop"}], [
             round_button("PreviousButton", "◀", (-250, 0), 104, SLATE, SLATE_DARK, [(MANAGER, "Back")], font=44),
-            node("LevelDisplay", rect((40, 22), (440, 110)), [text("LEVEL 1", 80, WHITE, True)]),
+            node("LevelDisplay", rect((40, 52), (440, 110)), [text("LEVEL 1", 80, WHITE, True)]),
             # The level's world, written by its stage when it loads.
-            node("WorldDisplay", rect((40, -52), (460, 60)), [text("", 42, GOLD, True)]),
+            node("WorldDisplay", rect((40, -14), (460, 60)), [text("", 42, GOLD, True)]),
+            # The best stars of the level on show (a level played again through the button).
+            star_row("Stars", (40, -72), 74, 56, "Level", "Canvas/Home/LevelPanel"),
         ]),
         push_button("PlayButton", "PLAY", (0, -250), (620, 200), GREEN, GREEN_DARK, [(MANAGER, "Play")], font=110,
                     radius=90, extra_components=[{"type": "HighLight"}]),
+        star_total((0, -430)),
         *row,
     ])
 
@@ -308,7 +338,7 @@ def play_overlay():
 
 def level_complete():
     content = [
-        *label("Stars", "★  ★  ★", (0, 350), (800, 170), 140, GOLD, shadow=True),
+        star_row("Stars", (0, 350), 200, 140, "Earned", "Canvas/LevelComplete/Panel"),
         *label("RewardCaption", "REWARD", (0, 200), (600, 60), 44, SOFT, True),
         node("RewardCoin", rect((-150, 90), (120, 120)), [image(WHITE, sprites.coin())]),
         node("AddedCoins", rect((60, 90), (300, 140)), [text("+0", 112, GOLD, True, "MiddleLeft"),
@@ -416,32 +446,38 @@ def slider_icon(name, symbol, font, colour, slider, to_value, active=True):
     ], active=active)
 
 
-def settings_panel():
+def switch_row(name, caption, y, setting):
+    """A settings row with an on/off switch whose `setting` component holds the value and swings the knob."""
     switch = sprites.rounded(200, 96, 48)
-    content = [
-        volume_row("Sound", "SOUND", 200, "SoundSettings"),
-        volume_row("Music", "MUSIC", 40, "MusicSettings"),
-        node("Vibration", rect((0, -120), (820, 140)), children=[
-            node("Caption", rect((-230, 0), (340, 100)), [text("VIBRATION", 48, WHITE, True, "MiddleLeft")]),
-            node("Switch", rect((230, 0), (200, 96)), [
-                button(("Canvas/Settings/Panel/Vibration/Switch", "Switch")),
-                {"type": "VibrationManager", "_left": "Canvas/Settings/Panel/Vibration/Switch/Left",
-                 "_right": "Canvas/Settings/Panel/Vibration/Switch/Right",
-                 "_box": "Canvas/Settings/Panel/Vibration/Switch/Knob",
-                 "img": "Canvas/Settings/Panel/Vibration/Switch/OffCover"},
-            ], [
-                node("Track", rect((0, 0), (200, 96)), [image(GREEN, switch, raycast=True)]),
-                node("OffCover", rect((0, 0), (200, 96)), [image(SLATE, switch)]),
-                node("Left", rect((-52, 0), (10, 10))),
-                node("Right", rect((52, 0), (10, 10))),
-                node("Knob", rect((-52, 0), (80, 80)), [image(NAVY, sprites.circle())]),
-            ]),
+    path = f"Canvas/Settings/Panel/{name}/Switch"
+    return node(name, rect((0, y), (820, 140)), children=[
+        node("Caption", rect((-230, 0), (340, 100)), [text(caption, 48, WHITE, True, "MiddleLeft")]),
+        node("Switch", rect((230, 0), (200, 96)), [
+            button((path, "Switch")),
+            {"type": setting, "_left": f"{path}/Left", "_right": f"{path}/Right", "_box": f"{path}/Knob",
+             "img": f"{path}/OffCover"},
+        ], [
+            node("Track", rect((0, 0), (200, 96)), [image(GREEN, switch, raycast=True)]),
+            node("OffCover", rect((0, 0), (200, 96)), [image(SLATE, switch)]),
+            node("Left", rect((-52, 0), (10, 10))),
+            node("Right", rect((52, 0), (10, 10))),
+            node("Knob", rect((-52, 0), (80, 80)), [image(NAVY, sprites.circle())]),
         ]),
-        push_button("DoneButton", "DONE", (0, -320), (500, 140), GREEN, GREEN_DARK,
+    ])
+
+
+def settings_panel():
+    content = [
+        volume_row("Sound", "SOUND", 260, "SoundSettings"),
+        volume_row("Music", "MUSIC", 100, "MusicSettings"),
+        switch_row("Vibration", "VIBRATION", -60, "VibrationManager"),
+        # The winning shot shown again before the win panel.
+        switch_row("Replay", "REPLAY", -220, "ReplaySettings"),
+        push_button("DoneButton", "DONE", (0, -400), (500, 140), GREEN, GREEN_DARK,
                     [("Canvas/Settings/Panel/DoneButton", "Hide")], font=60,
                     extra_components=[{"type": "PanelToggle", "panel": "Canvas/Settings"}]),
     ]
-    return modal("Settings", (900, 880), "SETTINGS", BLUE, BLUE_DARK, content)
+    return modal("Settings", (900, 1040), "SETTINGS", BLUE, BLUE_DARK, content)
 
 
 def quit_panel():
@@ -530,6 +566,23 @@ def rate_game_dialog():
     ]
     return node("RateGame", stretch(), [{"type": "RateUs", "rateUs": "Canvas/RateGame/Dialog"}],
                 [modal("Dialog", (880, 960), "RATE THE GAME", PURPLE, PURPLE_DARK, content)], id="rategame")
+
+
+def replay_overlay():
+    """Over the winning shot's replay: dark bars above and below, a "REPLAY" badge, and a tap anywhere skips."""
+    bar = rgba("#000000", 0.55)
+    return node("Replay", stretch(), [image(rgba("#000000", 0), raycast=True), button((WIN_REPLAY, "Skip"))],
+                active=False, children=[
+        node("TopBar", rect((0, 0), (0, 170), (0, 1), (1, 1), (0.5, 1)), [image(bar)]),
+        node("BottomBar", rect((0, 0), (0, 170), (0, 0), (1, 0), (0.5, 0)), [image(bar)]),
+        node("Badge", rect((0, -85), (360, 104), (0.5, 1)), [image(RED, sprites.rounded(360, 104, 52))], [
+            node("Dot", rect((-118, 2), (40, 40)), [image(WHITE, sprites.circle()),
+                                                    {"type": "ImageFadeOn", "max": 1, "tougle": True, "repeat": True,
+                                                     "speed": 2}]),
+            node("Text", rect((30, 2), (250, 90)), [text("REPLAY", 58, WHITE, True)]),
+        ]),
+        node("Hint", rect((0, 85), (600, 70), (0.5, 0)), [text("TAP TO SKIP", 40, SOFT, True)]),
+    ])
 
 
 def toast():
@@ -636,7 +689,7 @@ def scene():
         {"type": "RectTransform"},
         {"type": "Canvas", "sortingOrder": 0, "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5},
     ], [
-        home(), play_screen(), {"name": "Banners", "template": "UI/Banners"}, level_complete(), win_particles(), level_failed(), pause_panel(),
+        home(), play_screen(), {"name": "Banners", "template": "UI/Banners"}, replay_overlay(), level_complete(), win_particles(), level_failed(), pause_panel(),
         settings_panel(), quit_panel(), greeting_panel(), daily_reward_panel(), rate_panel(), rate_game_dialog(), coin_flight("Canvas", sprites.coin()),
         toast(),
     ])
@@ -659,6 +712,8 @@ def scene():
         {"name": "PlayerRig", "template": "Player/PlayerRig",
          "overrides": {"Arrow": {"components": [{"type": "Arrow", "PlayerInteraction": "Canvas/PlayScreen/PlayOverlay"}]}}},
         {"name": "ParticleSpark", "template": "Effects/ParticleSpark"},
+        node("WinReplay", components=[{"type": "WinReplay", "view": f"{RIG_ROOT}/ArrowCam",
+                                       "fieldOfView": ARROW_CAMERA_FOV, "badge": "Canvas/Replay"}], id="winreplay"),
         node("GameController", tag="GameController", children=[
             node("BoardAnchor", components=[{"type": "LoadStage"}]),
         ]),

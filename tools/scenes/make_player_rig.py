@@ -38,6 +38,7 @@ PLAYER_LAYER = "Player"
 SCOPE_LAYER = "Scope"
 REST_VIEW = [8, 14, 0]  # the view rig before the first touch: the stage ahead, the archer crouching in front
 NORMAL_VIEW_OFFSET = [-0.8, 0.35, -3.0]  # behind the archer, over the shoulder
+ARROW_CAMERA_FOV = 48  # the arrow camera's field of view, also the winning shot's replay's
 ARCHER_FACING = [0, 180, 0]  # crouching towards the home view; the first touch turns it to the stage
 # The aiming clip holds the bow out along the body's left; turned so that it points down the stage
 # once the character faces its aiming direction (yaw -92.01).
@@ -309,7 +310,8 @@ def rig():
                 {"type": "Camera", "fieldOfView": 60, "nearClipPlane": 0.05, "farClipPlane": 300,
                  "cullingLayers": ["Default", PLAYER_LAYER, "Ground", "Ragdoll", "Debris"], "backgroundColor": "#8fc1e8"},
                 {"type": "FollowTransform", "myCam": "#normalView", "cam": "#renderCamera"}]},
-            {"name": "ArrowCam", "id": "arrowCam", "components": [{"type": "CameraFieldOfView", "value": 48}]},
+            {"name": "ArrowCam", "id": "arrowCam", "components": [{"type": "CameraFieldOfView",
+                                                                   "value": ARROW_CAMERA_FOV}]},
             bow_looks(),
             arrow(),
             {"name": "PostProcessing", "id": "volume", "components": [{"type": "PostProcessVolume", "profile": [
