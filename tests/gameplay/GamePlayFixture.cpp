@@ -60,10 +60,12 @@ void GamePlayFixture::WriteStage(int level, int enemies, int civilians) {
     game_.WriteJsonAsset(StageLoader::StagePath(level), stage);
 }
 
-void GamePlayFixture::WriteGameData(int maxLevels, const std::vector<int>& requiredArrows) {
-    game_.WriteJsonAsset(
-        "GameData",
-        {{"class", "GameData"}, {"MaxLevels", maxLevels}, {"requiredArrows", requiredArrows}});
+void GamePlayFixture::WriteGameData(int maxLevels, const std::vector<int>& requiredArrows,
+                                    const std::vector<int>& fewestArrows) {
+    core::Json data = {
+        {"class", "GameData"}, {"MaxLevels", maxLevels}, {"requiredArrows", requiredArrows}};
+    if (!fewestArrows.empty()) data["fewestArrows"] = fewestArrows;
+    game_.WriteJsonAsset("GameData", data);
 }
 
 void GamePlayFixture::Open(const std::vector<std::string>& prefs) {
@@ -104,7 +106,9 @@ void GamePlayFixture::PressBack() {
     game_.Frames(1);
 }
 
-core::GameObject* GamePlayFixture::Find(const std::string& path) { return core::GameObject::FindByPath(path); }
+core::GameObject* GamePlayFixture::Find(const std::string& path) {
+    return core::GameObject::FindByPath(path);
+}
 
 bool GamePlayFixture::Showing(const std::string& path) {
     core::GameObject* o = Find(path);

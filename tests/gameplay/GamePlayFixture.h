@@ -33,8 +33,9 @@ public:
 
     // Stages/StageN (or StagesAdvance/StageN) with that many enemies and civilians.
     void WriteStage(int level, int enemies, int civilians = 0);
-    // The game data with a level count and arrows of its own.
-    void WriteGameData(int maxLevels, const std::vector<int>& requiredArrows);
+    // The game data with a level count and arrows of its own (and the fewest that win, if given).
+    void WriteGameData(int maxLevels, const std::vector<int>& requiredArrows,
+                       const std::vector<int>& fewestArrows = {});
     // Starts the engine with these preferences set, then opens "GamePlay" and runs its first frame.
     void Open(const std::vector<std::string>& prefs = {});
 

@@ -575,11 +575,11 @@ def replay_overlay():
                 active=False, children=[
         node("TopBar", rect((0, 0), (0, 170), (0, 1), (1, 1), (0.5, 1)), [image(bar)]),
         node("BottomBar", rect((0, 0), (0, 170), (0, 0), (1, 0), (0.5, 0)), [image(bar)]),
-        node("Badge", rect((0, -85), (360, 104), (0.5, 1)), [image(RED, sprites.rounded(360, 104, 52))], [
-            node("Dot", rect((-118, 2), (40, 40)), [image(WHITE, sprites.circle()),
+        node("Badge", rect((0, -85), (420, 104), (0.5, 1)), [image(RED, sprites.rounded(420, 104, 52))], [
+            node("Dot", rect((-150, 2), (40, 40)), [image(WHITE, sprites.circle()),
                                                     {"type": "ImageFadeOn", "max": 1, "tougle": True, "repeat": True,
                                                      "speed": 2}]),
-            node("Text", rect((30, 2), (250, 90)), [text("REPLAY", 58, WHITE, True)]),
+            node("Text", rect((30, 2), (300, 90)), [text("REPLAY", 58, WHITE, True)]),
         ]),
         node("Hint", rect((0, 85), (600, 70), (0.5, 0)), [text("TAP TO SKIP", 40, SOFT, True)]),
     ])
@@ -689,7 +689,7 @@ def scene():
         {"type": "RectTransform"},
         {"type": "Canvas", "sortingOrder": 0, "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5},
     ], [
-        home(), play_screen(), {"name": "Banners", "template": "UI/Banners"}, replay_overlay(), level_complete(), win_particles(), level_failed(), pause_panel(),
+        home(), play_screen(), {"name": "Banners", "template": "UI/Banners"}, level_complete(), win_particles(), replay_overlay(), level_failed(), pause_panel(),
         settings_panel(), quit_panel(), greeting_panel(), daily_reward_panel(), rate_panel(), rate_game_dialog(), coin_flight("Canvas", sprites.coin()),
         toast(),
     ])
