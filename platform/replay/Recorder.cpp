@@ -74,7 +74,8 @@ Recorder* Recorder::Current() {
     return g_current;
 }
 
-Recorder::Recorder() : ring_(kRingBytes, kMaxFrames), frame_(kReservedFrameBytes) {
+Recorder::Recorder()
+    : ring_(kRingBytes, kMaxFrames), frame_(kReservedFrameBytes), worldCache_(kWorldCacheSize) {
     (void)registered;
     slots_.reserve(kReservedSlots);
     freeSlots_.reserve(kReservedSlots);
@@ -141,8 +142,10 @@ void Recorder::RecordCameras(FrameHeader& header) {
     size_t count = 0;
     for (render::Camera* c : render::Camera::All())
         if (count < kMaxCameras) cameras[count++] = c;
-    std::stable_sort(cameras.begin(), cameras.begin() + static_cast<ptrdiff_t>(count),
-                     [](auto* a, auto* b) { return a->depth < b->depth; });
+    // Stable, and without the buffer std::stable_sort would allocate.
+    for (size_t i = 1; i < count; ++i)
+        for (size_t k = i; k > 0 && cameras[k]->depth < cameras[k - 1]->depth; --k)
+            std::swap(cameras[k], cameras[k - 1]);
     for (size_t i = 0; i < count; ++i) {
         const render::Camera& c = *cameras[i];
         frame_.Put(CameraRecord{c.ViewMatrix(), c.ProjectionMatrix(), c.nearClipPlane,
@@ -219,7 +222,7 @@ void Recorder::Observe(uint32_t id, const core::Transform& t, const core::Color&
         layer == s.live.pose.layer)
         return;
     s.stamp = stamp;
-    core::Matrix4 model = t.localToWorldMatrix();
+    core::Matrix4 model = WorldOf(t);
     if (s.draw.kind == Drawable::Kind::Mesh)
         model = model * glm::translate(core::Matrix4(1), s.draw.center) *
                 glm::scale(core::Matrix4(1), s.draw.size);
@@ -325,6 +328,23 @@ Recorder::Stamp Recorder::StampOf(const core::Transform& transform) {
         stamp.ancestry = stamp.ancestry * 31 + reinterpret_cast<uintptr_t>(t);
     }
     return stamp;
+}
+
+core::Matrix4 Recorder::WorldOf(const core::Transform& t) {
+    CachedWorld& cached = worldCache_[t.HandleIndex() & (kWorldCacheSize - 1)];
+    if (cached.frame == frameNumber_ && cached.handleIndex == t.HandleIndex() &&
+        cached.handleGeneration == t.HandleGeneration())
+        return cached.world;
+    // Translation, rotation and scale, built at once rather than as three products.
+    core::Matrix4 local = glm::mat4_cast(t.localRotation());
+    const core::Vector3 scale = t.localScale();
+    local[0] *= scale.x;
+    local[1] *= scale.y;
+    local[2] *= scale.z;
+    local[3] = core::Vector4(t.localPosition(), 1);
+    const core::Matrix4 world = t.parent() ? WorldOf(*t.parent()) * local : local;
+    cached = {t.HandleIndex(), t.HandleGeneration(), frameNumber_, world};
+    return world;
 }
 
 void Recorder::Apply(const FrameRing::Frame& frame, State Slot::*state) {

@@ -64,6 +64,7 @@ public:
     float oldestTime() const { return ring_.empty() ? 0 : ring_.Oldest().time; }
     float newestTime() const { return ring_.empty() ? 0 : ring_.Newest().time; }
     size_t framesHeld() const { return ring_.count(); }
+    size_t lastFrameBytes() const { return frame_.size(); }
     // Everything it holds: the ring, the slots, the names and the scratch frame.
     size_t MemoryBytes() const;
 
@@ -139,6 +140,10 @@ private:
                  FrameHeader& header);
     uint16_t NameIndex(const std::string& name);
     static Stamp StampOf(const core::Transform& transform);
+    // The transform's model matrix, as Transform::localToWorldMatrix gives it;
+    // parents shared by many drawn parts (a character's bones) are worked out
+    // once a frame.
+    core::Matrix4 WorldOf(const core::Transform& transform);
     // Applies a frame's changes to one of the slots' states.
     void Apply(const FrameRing::Frame& frame, State Slot::*state);
     void Forget();
@@ -151,7 +156,14 @@ private:
     std::vector<std::string> names_;
     std::unordered_map<std::string, uint16_t> nameIndex_;
     std::vector<core::Ref<core::Transform>> followed_;
-    uint64_t frameNumber_ = 0;  // the number the next recorded frame gets
+    struct CachedWorld {
+        uint32_t handleIndex = 0, handleGeneration = 0;
+        uint64_t frame = 0;  // the recorded frame it was worked out for; 0: none
+        core::Matrix4 world{1};
+    };
+    static constexpr size_t kWorldCacheSize = 512;  // a power of two
+    std::vector<CachedWorld> worldCache_;
+    uint64_t frameNumber_ = 1;  // the number the next recorded frame gets
     float markTime_ = -1;
 
     bool playing_ = false;
