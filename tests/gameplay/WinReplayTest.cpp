@@ -113,6 +113,9 @@ TEST(WinReplay, ATapOrTheBackKeySkipsItAndThePanelFollowsASecondLater) {
         GamePlayFixture f{OnDate()};
         OpenLevel(f, 1);
         WinWith(f, 2);
+        f.PressBack();  // the won world going on before the replay ignores the key, as a result's
+                        // wait does
+        EXPECT_FALSE(core::SceneManager::HasPendingLoad());
         f.RunFor(1.05f);
         ASSERT_TRUE(f.Showing(kReplay));
         core::Ref<GamePlayManager> manager = GamePlayManager::me;
