@@ -381,6 +381,7 @@ bool Recorder::Play(float fromTime, float speed, PlaybackView view) {
     for (size_t i = 0; i <= first; ++i) Apply(ring_.at(i), &Slot::play);
     cursor_ = first;
     playbackTime_ = ring_.at(first).time;
+    PrepareNext();
     speed_ = speed;
     view_ = std::move(view);
     savedTimeScale_ = core::Time::timeScale;
@@ -403,10 +404,32 @@ bool Recorder::finished() const {
 void Recorder::BeginFrame() {
     if (!playing_) return;
     playbackTime_ += core::Time::unscaledDeltaTime * speed_;
+    const size_t was = cursor_;
     while (cursor_ + 1 < ring_.count() && ring_.at(cursor_ + 1).time <= playbackTime_) {
         ++cursor_;
         Apply(ring_.at(cursor_), &Slot::play);
     }
+    if (cursor_ != was) PrepareNext();
+    if (cursor_ + 1 < ring_.count()) {
+        const float from = ring_.at(cursor_).time, to = ring_.at(cursor_ + 1).time;
+        towardsNext_ = to > from ? std::clamp((playbackTime_ - from) / (to - from), 0.0f, 1.0f) : 0;
+    }
+}
+
+void Recorder::PrepareNext() {
+    towardsNext_ = 0;
+    for (Slot& s : slots_) s.next = s.play;
+    if (cursor_ + 1 < ring_.count()) Apply(ring_.at(cursor_ + 1), &Slot::next);
+}
+
+Pose Recorder::Shown(const Slot& s) const {
+    if (towardsNext_ <= 0 || !s.next.visible) return s.play.pose;
+    // Between two frames a sixtieth of a second apart the matrices differ
+    // little, so a blend of their entries is as good as a blend of poses.
+    Pose pose = s.play.pose;
+    for (int i = 0; i < 12; ++i)
+        pose.model[i] += (s.next.pose.model[i] - pose.model[i]) * towardsNext_;
+    return pose;
 }
 
 void Recorder::EndFrame() {
@@ -420,7 +443,7 @@ void Recorder::EndFrame() {
 bool Recorder::ShownPoseOf(const core::Transform& followed, core::Matrix4& out) const {
     const uint32_t id = ExistingSlot(followed);
     if (!playing_ || id == kNoSlot || !slots_[id].play.visible) return false;
-    out = slots_[id].play.pose.Matrix();
+    out = Shown(slots_[id]).Matrix();
     return true;
 }
 

@@ -81,17 +81,20 @@ public:
     void SetSpeed(float speed) { speed_ = speed; }
 
     // What playback shows now: f(const Drawable&, const Pose&) for every
-    // mesh and sprite drawn in the frame on show.
+    // mesh and sprite drawn in the frame on show, moved on towards the next
+    // recorded frame as far as playback is between the two (slow motion
+    // stays smooth).
     template <class F>
     void ForEachShown(F&& f) const {
         for (size_t i = 0; i < slots_.size(); ++i) {
             const Slot& s = slots_[i];
             if (s.play.visible &&
                 (s.draw.kind == Drawable::Kind::Mesh || s.draw.kind == Drawable::Kind::Sprite))
-                f(s.draw, s.play.pose);
+                f(s.draw, Shown(s));
         }
     }
-    // The recorded pose of a followed transform in the frame on show.
+    // The recorded pose of a followed transform in the frame on show, moved on as ForEachShown
+    // does.
     bool ShownPoseOf(const core::Transform& followed, core::Matrix4& out) const;
     // The frame on show, to read its cameras, lines and particles (RecordFormat.h).
     std::span<const std::byte> ShownFrame() const;
@@ -123,6 +126,7 @@ private:
         uint64_t seen = 0;        // the last frame it was drawn in
         uint64_t lastChange = 0;  // the last frame that holds a change of it
         State live, base, play;   // now; at the oldest frame held; on show
+        State next;               // in the frame after the one on show
     };
 
     void Record();
@@ -147,6 +151,9 @@ private:
     // Applies a frame's changes to one of the slots' states.
     void Apply(const FrameRing::Frame& frame, State Slot::*state);
     void Forget();
+    // The states of the frame after the one on show, and how far playback is towards it.
+    void PrepareNext();
+    Pose Shown(const Slot& slot) const;
 
     FrameRing ring_;
     ByteWriter frame_;
@@ -169,6 +176,7 @@ private:
     bool playing_ = false;
     size_t cursor_ = 0;  // the ring's frame on show
     float playbackTime_ = 0, speed_ = 1, savedTimeScale_ = 1;
+    float towardsNext_ = 0;  // 0: the frame on show, 1: the next
     PlaybackView view_;
 };
 

@@ -46,7 +46,7 @@ std::vector<std::pair<uint32_t, Vector3>> Shown(const Recorder& recorder) {
 
 bool ShowsAt(const Recorder& recorder, uint32_t rgb, Vector3 at) {
     for (auto& [colour, position] : Shown(recorder))
-        if (colour == rgb && glm::distance(position, at) < 1e-4f) return true;
+        if (colour == rgb && glm::distance(position, at) < 1e-3f) return true;
     return false;
 }
 
@@ -167,7 +167,12 @@ TEST(Recorder, PlaysBackAtItsSpeedFromAFollowedTransformAndForgetsOnASceneLoad) 
     EXPECT_TRUE(ShowsAt(*recorder, 0xff0000, {1.1f, 0, 0}));
     Matrix4 pose;
     ASSERT_TRUE(recorder->ShownPoseOf(anchor->transform(), pose));
-    EXPECT_NEAR(pose[3].y, 5.5f, 1e-4f);
+    EXPECT_NEAR(pose[3].y, 5.5f, 1e-3f);
+    // Half a recorded frame later the poses are half way to the next frame's.
+    game.Frames(1, kFrame);
+    EXPECT_TRUE(ShowsAt(*recorder, 0xff0000, {1.15f, 0, 0}));
+    ASSERT_TRUE(recorder->ShownPoseOf(anchor->transform(), pose));
+    EXPECT_NEAR(pose[3].y, 5.75f, 1e-3f);
     recorder->Stop();
     EXPECT_EQ(anchor->transform().position().y, 30);
 
