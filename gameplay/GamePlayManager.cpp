@@ -18,11 +18,10 @@
 
 namespace {
 
-constexpr float kResultDelay = 1;  // seconds of unscaled time before a result panel
-// Seconds of unscaled time the won world goes on (the last fall, the debris) before its replay.
-constexpr float kReplayAftermath = 1;
-constexpr float kLastArrowWait = 3;   // seconds of quiet after the last arrow before the loss
-constexpr float kEnableDelay = 0.5f;  // seconds after a result panel before its extras show
+constexpr float kResultDelay = 1;      // seconds of unscaled time before a result panel
+constexpr float kReplayAftermath = 1;  // seconds the won world goes on before its replay
+constexpr float kLastArrowWait = 3;    // seconds of quiet after the last arrow before the loss
+constexpr float kEnableDelay = 0.5f;   // seconds after a result panel before its extras show
 constexpr int kWinCoins = 20;
 constexpr int kVideoCoins = 200;
 constexpr int kArrowsWhenUnset = 20;  // a level whose arrows add up to 0 grants these

@@ -128,8 +128,8 @@ private:
     bool mustCheckDaily = false;
     bool isProcessing = false;  // a share sheet is up; focus coming back ends it
     float previousTimeScale = 1;
-    float waitForReplay =
-        0;  // seconds of the won world going on before its replay; 0 = not running
+    // Seconds of the won world going on before its replay; 0 = not running.
+    float waitForReplay = 0;
     float waitForComplete = 0;
     float waitForLost = 0;
     float enableTimer = 0;
