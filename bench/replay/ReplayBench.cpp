@@ -17,12 +17,12 @@
 
 #include "bench/stages/FrameStats.h"
 #include "gameplay/Gameplay.h"
+#include "platform/headless/HeadlessGame.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/replay/Recorder.h"
-#include "tests/replay/AllocationCount.h"
-#include "tests/support/TestGame.h"
+#include "tests/platform/replay/AllocationCount.h"
 #include "tools/level_checker/LevelRun.h"
 
 namespace {
@@ -76,9 +76,9 @@ public:
 
 const bool clocksRegistered =
     core::RegisterSystem(
-        replay::Recorder::kOrder - 1,
+        core::SystemOrder::Replay - 1,
         [](const core::EngineOptions&) { return std::make_unique<RecorderStart>(); }) &&
-    core::RegisterSystem(replay::Recorder::kOrder + 1, [](const core::EngineOptions&) {
+    core::RegisterSystem(core::SystemOrder::Replay + 1, [](const core::EngineOptions&) {
         return std::make_unique<RecorderEnd>();
     });
 
@@ -127,7 +127,7 @@ void BM_RecordDuringLevel(benchmark::State& state) {
     state.counters["memory_MiB"] = static_cast<double>(Held::memory) / (1 << 20);
 }
 
-double TimedFrame(testing_support::TestGame& game) {
+double TimedFrame(headless::HeadlessGame& game) {
     const auto start = Clock::now();
     game.engine().Frame(1.0f / 60);
     glFinish();
@@ -136,7 +136,7 @@ double TimedFrame(testing_support::TestGame& game) {
 
 void BM_ReplayFrame(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
-    const auto shots = testing_support::TestGame::MakeTempDir("archery-replay-bench");
+    const auto shots = headless::HeadlessGame::MakeTempDir("archery-replay-bench");
     core::EngineOptions options;
     options.screenshotFile = (shots / "unused.png").string();  // a window, offscreen
     options.screenshotFrame = 1 << 30;
@@ -144,7 +144,7 @@ void BM_ReplayFrame(benchmark::State& state) {
     options.setPrefs = {"LastDay=20240315", "Rated=1",
                         "CompletedLevels=" + std::to_string(level - 1)};
     core::Log::SetLevel(core::LogLevel::Error);
-    testing_support::TestGame game(testing_support::GameAssets(), options);
+    headless::HeadlessGame game(headless::GameAssets(), options);
     if (!game.Start() || !render::RenderSystem::Current()) {
         state.SkipWithError("no GL context");
         return;

@@ -211,7 +211,7 @@ TEST(LevelStars, TheWinPanelShowsTheStarsEarnedAndTheBestNeverFalls) {
 
 // The shipped game data holds the fewest arrows of every level, each within what the level grants.
 TEST(LevelStars, EveryShippedLevelKnowsItsFewestArrows) {
-    testing_support::TestGame game(testing_support::GameAssets());
+    headless::HeadlessGame game(headless::GameAssets());
     ASSERT_TRUE(game.Start());
     const GameData& data = GameData::Me();
     ASSERT_GE(static_cast<int>(data.fewestArrows.size()), data.MaxLevels);
