@@ -2,13 +2,19 @@
 // and rows, 8 characters, and 20 bombs in a line.
 //   AtRest:          one whole engine frame once everything has frozen (target <= 0.3 ms)
 //   BombChainWorst:  the slowest frame while the 20 bombs set each other off (target <= 8 ms)
+//   BombChainFirstFrame: the frame in which the first of 320 bombs in a grid goes off
+//                    (target <= 8 ms)
+//   FrozenProps:     level 1 in play with 800 frozen crates beside it, against without
+//                    (target ratio <= 1.10)
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
 
+#include "gameplay/Gameplay.h"
 #include "platform/headless/HeadlessGame.h"
 #include "targets/Targets.h"
 
@@ -20,7 +26,7 @@ constexpr float kStep = 0.02f;
 
 class Stage {
 public:
-    Stage() {
+    explicit Stage(bool props = true) {
         // The game's assets without its start scene: only this stage runs.
         for (const auto& entry : std::filesystem::directory_iterator(headless::GameAssets()))
             if (entry.path().filename() != "ProjectSettings.json")
@@ -31,6 +37,10 @@ public:
         ground->layer = Layers::NameToLayer("Ground");
         ground->transform().SetPosition({0, -0.5f, 0});
         ground->AddComponent<BoxCollider>()->SetSize({200, 1, 200});
+        if (!props) {
+            game_.Frames(2, kStep);
+            return;
+        }
         // 40 stacks of 5: wood, stone, metal, glass and plank.
         const char* const kinds[] = {"Props/WoodCrate", "Props/StoneBlock", "Props/MetalBox", "Props/WoodCrate",
                                      "Props/StoneBlock"};
@@ -53,6 +63,25 @@ public:
         game_.Frames(40, kStep);
         first->ApplyHit(first->transform().position(), &first->transform(), DynamicObject::HitType::Bullet,
                         {0, 0, -4000});
+    }
+
+    // Bombs 1.5 m apart in rows of 16, behind the props; the first is hit.
+    Bomb* BombGrid(int count) {
+        Bomb* first = nullptr;
+        for (int i = 0; i < count; ++i) {
+            GameObject* b =
+                Spawn("Props/Bomb", {(i % 16) * 1.5f - 12, 0.25f, 25.0f + (i / 16) * 1.5f});
+            if (!first) first = b->GetComponent<Bomb>();
+        }
+        game_.Frames(40, kStep);
+        return first;
+    }
+
+    // Crates side by side on the ground, left to freeze.
+    void CrateField(int count) {
+        for (int i = 0; i < count; ++i)
+            Spawn("Props/WoodCrate", {(i % 40) * 1.2f - 24, 0.5f, (i / 40) * 1.2f - 40});
+        game_.Frames(100, kStep);
     }
 
     void Frame() { game_.Frames(1, kStep); }
@@ -92,5 +121,82 @@ void BombChainWorst(benchmark::State& state) {
     }
 }
 BENCHMARK(BombChainWorst)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BombChainFirstFrame(benchmark::State& state) {
+    Log::SetLevel(LogLevel::Error);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto stage = std::make_unique<Stage>(false);
+        Bomb* first = stage->BombGrid(320);
+        auto start = std::chrono::steady_clock::now();
+        first->ApplyHit(first->transform().position(), &first->transform(),
+                        DynamicObject::HitType::Bullet, {0, 0, -4000});
+        stage->Frame();
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        stage.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BombChainFirstFrame)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The thread's CPU time, so time the scheduler gave to other processes is not counted.
+double MeanFrameMs(headless::HeadlessGame& game, int frames) {
+    auto cpuMs = [] {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+    };
+    const double start = cpuMs();
+    game.Frames(frames, kStep);
+    return (cpuMs() - start) / frames;
+}
+
+// The play scene at level 1 in play, then the same with 800 crates resting
+// frozen on a floor beside the stage, then without them again: what frozen
+// props add to a frame, against the mean of the frames before and after.
+void FrozenProps(benchmark::State& state) {
+    Log::SetLevel(LogLevel::Error);
+    headless::HeadlessGame game(headless::GameAssets());
+    game.Start();
+    std::string error;
+    PreferencesStore::SetFromText("CompletedLevels=0", error);
+    PersistedBase::ForgetAll();
+    game.LoadScene("GamePlay");
+    game.Frames(3, kStep);
+    if (GamePlayManager::me) GamePlayManager::me->CallMethod("Play");
+    game.Frames(60, kStep);
+    double bare = 0, full = 0;
+    int frozen = 0;
+    for (auto _ : state) {
+        const double before = MeanFrameMs(game, 600);
+        GameObject* field = GameObject::Create("CrateField");
+        GameObject* floor = GameObject::Create("Floor");
+        floor->transform().SetParent(&field->transform());
+        floor->layer = Layers::NameToLayer("Ground");
+        floor->transform().SetPosition({0, -0.5f, 80});
+        floor->AddComponent<BoxCollider>()->SetSize({60, 1, 60});
+        for (int i = 0; i < 800; ++i)
+            Assets::Instantiate(Assets::LoadTemplate("Props/WoodCrate"),
+                                {(i % 40) * 1.2f - 24, 0.5f, 60.0f + (i / 40) * 1.2f},
+                                Quaternion(1, 0, 0, 0), &field->transform());
+        game.Frames(100, kStep);
+        frozen = 0;
+        for (auto* d : GameObject::FindObjectsOfType<DynamicObject>())
+            frozen += d->isInit && !d->checkCollision;
+        const double with = MeanFrameMs(game, 600);
+        Destroy(field);
+        game.Frames(10, kStep);
+        const double after = MeanFrameMs(game, 600);
+        bare += (before + after) / 2;
+        full += with;
+        state.SetIterationTime(with / 1000);
+    }
+    state.counters["frozen"] = frozen;
+    state.counters["bare_ms"] = bare / double(state.iterations());
+    state.counters["props_ms"] = full / double(state.iterations());
+    state.counters["ratio"] = full / bare;
+}
+BENCHMARK(FrozenProps)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

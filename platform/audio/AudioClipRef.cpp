@@ -1,5 +1,6 @@
 #include "platform/audio/AudioClipRef.h"
 
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Assets.h"
 
 namespace core {
@@ -18,6 +19,8 @@ void FieldCodec<audio::AudioClipRef>::Read(audio::AudioClipRef& out, const Json&
         return;
     }
     out.path = std::move(path);
+    // Decoded while the scene or template loads, not when it first plays.
+    if (audio::AudioSystem* system = audio::AudioSystem::Current()) system->Preload(out.path);
 }
 
 }  // namespace core

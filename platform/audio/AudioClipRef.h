@@ -1,7 +1,7 @@
 #pragma once
 // A designer's reference to a sound asset, written as its path ("sounds/coin"
-// is assets/sounds/coin.wav). The file is checked when the scene loads; the
-// sound is decoded the first time it plays, once for the whole run.
+// is assets/sounds/coin.wav). The file is checked when the scene loads and
+// the sound is decoded then, in the background, once for the whole run.
 #include <string>
 
 #include "platform/core/Reflection.h"

@@ -35,10 +35,28 @@ AudioSystem::~AudioSystem() {
 }
 
 std::shared_ptr<const AudioClip> AudioSystem::Clip(const std::string& path) {
-    if (auto found = clips_.find(path); found != clips_.end()) return found->second;
-    AudioClipResult loaded = device_.LoadClip(core::Assets::FileOf(path, ".wav").string());
+    auto found = clips_.find(path);
+    if (found == clips_.end()) {
+        found = clips_.emplace(path, Entry{}).first;
+        Finish(path, found->second, device_.LoadClip(core::Assets::FileOf(path, ".wav").string()));
+    } else if (found->second.decoding.valid()) {
+        Finish(path, found->second, found->second.decoding.get());
+    }
+    return found->second.clip;
+}
+
+void AudioSystem::Preload(const std::string& path) {
+    if (clips_.count(path)) return;
+    // The device only reads its rate, so decoding beside the main thread is safe.
+    clips_[path].decoding =
+        std::async(std::launch::async, [this, file = core::Assets::FileOf(path, ".wav").string()] {
+            return device_.LoadClip(file);
+        });
+}
+
+void AudioSystem::Finish(const std::string& path, Entry& entry, AudioClipResult loaded) {
     if (!loaded.Ok()) core::LogError("sound '", path, "': ", loaded.error);
-    return clips_[path] = loaded.clip;
+    entry.clip = loaded.clip;
 }
 
 void AudioSystem::PlayOneShot(const std::string& path, float volume) {

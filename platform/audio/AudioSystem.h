@@ -1,9 +1,12 @@
 #pragma once
 // The engine's sound: one output for the whole run (silent in headless runs,
 // and wherever no speakers open) and the sounds of the asset folder, each
-// decoded once. Audio sources play through it.
+// decoded once. Audio sources play through it. Sounds a scene or template
+// names are decoded in the background as it loads, so playing one later
+// never waits for a file.
 #include <cstddef>
 #include <deque>
+#include <future>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -22,8 +25,11 @@ public:
     ~AudioSystem() override;
 
     // "sounds/coin" is assets/sounds/coin.wav. Null when the file is missing
-    // or unreadable: that is logged once, and later asks stay quiet.
+    // or unreadable: that is logged once, and later asks stay quiet. Waits
+    // for a decode that Preload started and that has not finished yet.
     std::shared_ptr<const AudioClip> Clip(const std::string& path);
+    // Starts decoding the sound on another thread, unless it is known already.
+    void Preload(const std::string& path);
 
     // At a fixed volume (clamped to 0..1); one-shots overlap.
     void PlayOneShot(const std::string& path, float volume);
@@ -41,8 +47,15 @@ public:
     const std::deque<PlayedOneShot>& recentOneShots() const { return recent_; }
 
 private:
+    struct Entry {
+        std::future<AudioClipResult> decoding;  // valid while a preload runs
+        std::shared_ptr<const AudioClip> clip;
+    };
+
+    void Finish(const std::string& path, Entry& entry, AudioClipResult loaded);
+
     AudioDevice device_;
-    std::unordered_map<std::string, std::shared_ptr<const AudioClip>> clips_;
+    std::unordered_map<std::string, Entry> clips_;
     std::deque<PlayedOneShot> recent_;
 };
 

@@ -69,9 +69,17 @@ public:
     bool IsChildOf(const Transform& ancestor) const;
     void DetachChildren();
 
-    // Rises with every change of this transform's local pose or parent; the
-    // physics layer compares it to notice poses set by code.
+    // Rises with every change of this transform's local pose or parent, to a
+    // value no transform had before (0: never changed); the physics layer
+    // compares it to notice poses set by code.
     uint64_t version() const { return version_; }
+    // The highest version along the parent chain: it changes exactly when the
+    // world pose may have, so a body at rest is passed over without reading it.
+    uint64_t worldVersion() const {
+        uint64_t v = version_;
+        for (const Transform* t = parent_; t; t = t->parent_) v = v > t->version_ ? v : t->version_;
+        return v;
+    }
 
 private:
     friend class GameObject;

@@ -153,7 +153,12 @@ void DesktopAdsService::AfterUpdate() {
 
 void DesktopAdsService::Deliver() {
     // Listeners may show another advertisement from a callback; that one's
-    // callbacks wait for the next delivery.
+    // callbacks wait for the next delivery. Most frames have none: an empty
+    // deque still takes memory, so nothing is made then.
+    if (pending_.empty()) {
+        std::erase_if(listeners_, [](const core::Ref<core::Component>& l) { return !l; });
+        return;
+    }
     std::deque<Callback> now;
     now.swap(pending_);
     for (const Callback& c : now) {

@@ -510,6 +510,7 @@ void BodyTable::ApplySettings(BodyRecord& r, const Rigidbody& rigidbody) {
     if (const Transform* t = r.transform.Get()) {
         r.syncedPosition = t->position();
         r.syncedRotation = t->rotation();
+        r.syncedVersion = kNeverSynced;
         body.setWorldTransform(ToBt(r.syncedPosition, r.syncedRotation) * r.offset);
     }
     body.setInterpolationWorldTransform(body.getWorldTransform());
@@ -558,6 +559,7 @@ void BodyTable::RebuildSingle(BodyId id, BodyRecord& r) {
 
     r.syncedPosition = t.position();
     r.syncedRotation = t.rotation();
+    r.syncedVersion = kNeverSynced;
     btTransform world = ToBt(r.syncedPosition, r.syncedRotation) * r.offset;
     r.object->setWorldTransform(world);
     r.object->setInterpolationWorldTransform(world);
@@ -610,6 +612,11 @@ void BodyTable::SyncPoses() {
         if (!r.used || !r.inWorld) continue;
         const Transform* t = r.transform.Get();
         if (!t) continue;
+        // Frozen props, the most bodies of a stage, stop here: nothing on
+        // their chain changed, so their pose is not even computed.
+        const uint64_t version = t->worldVersion();
+        if (version == r.syncedVersion && !r.hasChildBelow) continue;
+        r.syncedVersion = version;
         Vector3 position = t->position();
         Quaternion rotation = t->rotation();
         bool moved = position != r.syncedPosition || rotation != r.syncedRotation;
@@ -648,22 +655,30 @@ void BodyTable::ApplyForces() {
 }
 
 void BodyTable::RecordStepStart() {
-    for (auto& r : records_) {
-        btRigidBody* body = r.used && r.inWorld ? r.body() : nullptr;
-        if (!body) continue;
-        r.stepVelocity = FromBt(body->getLinearVelocity());
-        r.integrated = body->isActive() && !body->isKinematicObject();
+    // Bullet's own list of awake bodies: sleeping ones (frozen props among
+    // them) are neither read here nor written back after the step.
+    integrated_.clear();
+    const auto& bodies = bullet_.world().getNonStaticRigidBodies();
+    for (int k = 0; k < bodies.size(); ++k) {
+        btRigidBody* body = bodies[k];
+        if (!body->isActive()) continue;
+        const BodyId id = IdOf(*body);
+        BodyRecord* r = Get(id);
+        if (!r || !r->inWorld || r->body() != body) continue;
+        r->stepVelocity = FromBt(body->getLinearVelocity());
+        if (!body->isKinematicObject()) integrated_.push_back(id.index);
     }
 }
 
 void BodyTable::WritePoses() {
     // Parents first, so writing a parent never moves a child already written.
     writeOrder_.clear();
-    for (uint32_t i = 0; i < records_.size(); ++i) {
+    for (uint32_t i : integrated_) {
         BodyRecord& r = records_[i];
-        if (!r.used || !r.inWorld || !r.integrated) continue;
+        if (!r.used || !r.inWorld) continue;
         if (const Transform* t = r.transform.Get()) writeOrder_.emplace_back(Depth(*t), i);
     }
+    integrated_.clear();
     std::sort(writeOrder_.begin(), writeOrder_.end());
     for (auto [depth, i] : writeOrder_) {
         BodyRecord& r = records_[i];
@@ -672,6 +687,7 @@ void BodyTable::WritePoses() {
         t.SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
         r.syncedPosition = t.position();
         r.syncedRotation = t.rotation();
+        r.syncedVersion = t.worldVersion();
     }
     for (BodyId id : awakeTriggers_)
         if (BodyRecord* r = Get(id); r && r->inWorld)

@@ -7,6 +7,7 @@
 // the next flush costs nothing.
 #include <btBulletDynamicsCommon.h>
 
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <unordered_map>
@@ -38,6 +39,8 @@ struct BodyChild {
     bool onBodyObject = true;
 };
 
+inline constexpr uint64_t kNeverSynced = UINT64_MAX;
+
 struct BodyRecord {
     uint32_t generation = 1;
     bool used = false;
@@ -58,9 +61,9 @@ struct BodyRecord {
     core::Vector3 bodyScale{1, 1, 1};
     core::Vector3 syncedPosition{0, 0, 0};
     core::Quaternion syncedRotation{1, 0, 0, 0};
-    core::Vector3 stepVelocity{0, 0, 0};  // at the start of the last step
-    bool integrated = false;              // simulated and awake in the last step
-    bool hasChildBelow = false;           // a collider sits on an object below the body's own
+    uint64_t syncedVersion = kNeverSynced;  // the transform's world version at the last sync
+    core::Vector3 stepVelocity{0, 0, 0};    // at the start of the last step
+    bool hasChildBelow = false;             // a collider sits on an object below the body's own
 
     btRigidBody* body() const {
         return kind == BodyKind::Rigid ? static_cast<btRigidBody*>(object.get()) : nullptr;
@@ -166,6 +169,7 @@ private:
     std::vector<core::Ref<core::Collider>> colliderPass_;
     std::vector<BodyId> recordPass_;
     std::vector<std::pair<int, uint32_t>> writeOrder_;
+    std::vector<uint32_t> integrated_;  // records simulated and awake in the last step
     std::vector<core::Collider*> gathered_;
     std::vector<btScalar> masses_;
     std::unique_ptr<btCollisionShape> emptyShape_;

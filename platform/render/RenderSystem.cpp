@@ -24,8 +24,12 @@ std::vector<RenderSystem::OverlayProvider>& Providers() {
     return providers;
 }
 
-glm::vec3 Rgb(const core::Color& c) { return {c.r, c.g, c.b}; }
-glm::vec4 Rgba(const core::Color& c) { return {c.r, c.g, c.b, c.a}; }
+glm::vec3 Rgb(const core::Color& c) {
+    return {c.r, c.g, c.b};
+}
+glm::vec4 Rgba(const core::Color& c) {
+    return {c.r, c.g, c.b, c.a};
+}
 
 const bool registered =
     core::RegisterSystem(core::SystemOrder::Render, [](const core::EngineOptions& options) {
@@ -38,14 +42,18 @@ const bool registered =
     });
 }  // namespace
 
-RenderSystem* RenderSystem::Current() { return g_current; }
+RenderSystem* RenderSystem::Current() {
+    return g_current;
+}
 
 bool RenderSystem::RequestScreenshot(std::string file) {
     if (!g_current) return false;
     g_current->requestedShots_.push_back(std::move(file));
     return true;
 }
-void RenderSystem::AddOverlayProvider(OverlayProvider provider) { Providers().push_back(std::move(provider)); }
+void RenderSystem::AddOverlayProvider(OverlayProvider provider) {
+    Providers().push_back(std::move(provider));
+}
 
 RenderSystem::RenderSystem(const core::EngineOptions& options) : options_(options) {
     (void)registered;
@@ -82,7 +90,8 @@ RenderSystem::~RenderSystem() {
 
 void RenderSystem::BeginFrame() {
     if (!window_) return;
-    for (core::KeyCode key : releaseNextFrame_) core::Input::Push({core::InputEvent::Type::KeyUp, {}, key, {}});
+    for (core::KeyCode key : releaseNextFrame_)
+        core::Input::Push({core::InputEvent::Type::KeyUp, {}, key, {}});
     releaseNextFrame_.clear();
     using T = core::InputEvent::Type;
     for (const InputEvent& e : window_->PollEvents()) {
@@ -127,21 +136,9 @@ void RenderSystem::BeginFrame() {
 
 MeshHandle RenderSystem::Mesh(const std::string& name) {
     if (auto it = meshes_.find(name); it != meshes_.end()) return it->second;
-    MeshData data;
-    if (name == "Sphere") {
-        data = SphereMesh();
-    } else if (name == "Capsule") {
-        data = CapsuleMesh();
-    } else if (name == "Cylinder") {
-        data = CylinderMesh();
-    } else if (name == "Cone") {
-        data = ConeMesh();
-    } else if (name == "Plane") {
-        data = PlaneMesh();
-    } else {
-        if (name != "Box") core::LogError("unknown mesh '", name, "', drawn as a box");
-        data = BoxMesh();
-    }
+    bool known = false;
+    MeshData data = PrimitiveMesh(name, &known);
+    if (!known) core::LogError("unknown mesh '", name, "', drawn as a box");
     return meshes_[name] = device_->CreateMesh(data);
 }
 
@@ -159,21 +156,46 @@ glm::ivec2 RenderSystem::TextureSize(const std::string& assetPath) {
     return t ? device_->TextureSize(t) : glm::ivec2(0);
 }
 
+namespace {
+// The next element of a list refilled every frame: elements, and the memory
+// they own, are reused, so a steady frame allocates nothing.
+template <class T>
+T& Reuse(std::vector<T>& list, size_t& used) {
+    if (used == list.size()) list.emplace_back();
+    return list[used++];
+}
+}  // namespace
+
+OverlayItem& RenderSystem::NextOverlayItem() {
+    OverlayItem& item = Reuse(frame_.overlay, overlayUsed_);
+    item.clipped = false;
+    item.clipRect = glm::ivec4(0);
+    return item;
+}
+
 void RenderSystem::Gather() {
     FrameDesc& f = frame_;
-    f = FrameDesc{};
     f.screenSize = {core::Screen::width, core::Screen::height};
+    f.cameras.clear();
+    f.items.clear();
+    f.sprites.clear();
+    f.postEffects.clear();
+    f.light = DirectionalLight{};
+    f.environment = Environment{};
 
-    std::vector<Camera*> cameras = Camera::All();
-    std::stable_sort(cameras.begin(), cameras.end(), [](auto* a, auto* b) { return a->depth < b->depth; });
-    for (Camera* c : cameras) {
+    cameras_ = Camera::All();
+    // By depth, in the order they were enabled among equals.
+    for (size_t i = 1; i < cameras_.size(); ++i)
+        for (size_t k = i; k > 0 && cameras_[k]->depth < cameras_[k - 1]->depth; --k)
+            std::swap(cameras_[k], cameras_[k - 1]);
+    for (Camera* c : cameras_) {
         CameraDesc d;
         d.depth = c->depth;
         d.view = c->ViewMatrix();
         d.projection = c->ProjectionMatrix();
         d.viewport = c->rect;
-        static constexpr ClearFlags flags[] = {ClearFlags::Sky, ClearFlags::ColorAndDepth, ClearFlags::DepthOnly,
-                                               ClearFlags::Nothing};
+        static constexpr ClearFlags flags[] = {ClearFlags::Sky, ClearFlags::ColorAndDepth,
+                                               ClearFlags::DepthOnly, ClearFlags::Nothing};
         d.clear = flags[std::clamp(c->clearFlags, 0, 3)];
         d.backgroundColor = Rgb(c->backgroundColor);
         d.cullingMask = c->cullingMask();
@@ -194,24 +216,32 @@ void RenderSystem::Gather() {
         f.items.push_back(item);
     }
 
+    size_t lines = 0;
     for (LineRenderer* l : LineRenderer::All()) {
-        LineDesc line;
+        LineDesc& line = Reuse(f.lines, lines);
         line.width = l->width;
         line.color = Rgba(l->color);
         line.layer = l->gameObject().layer;
-        for (const auto& p : l->positions) line.points.push_back(l->useWorldSpace ? p : l->transform().TransformPoint(p));
-        f.lines.push_back(std::move(line));
+        line.points.clear();
+        for (const auto& p : l->positions)
+            line.points.push_back(l->useWorldSpace ? p : l->transform().TransformPoint(p));
     }
+    f.lines.resize(lines);
 
+    size_t batches = 0;
     for (ParticleSystem* ps : ParticleSystem::All()) {
         if (ps->particles().empty()) continue;
-        ParticleBatch batch;
+        ParticleBatch& batch = Reuse(f.particles, batches);
         batch.blend = ps->additive ? ParticleBlend::Additive : ParticleBlend::Alpha;
         batch.layer = ps->gameObject().layer;
+        batch.particles.clear();
+        // Slots pass between systems from frame to frame: room for the most any can hold.
+        batch.particles.reserve(
+            std::max(static_cast<size_t>(std::max(ps->maxParticles, 0)), ps->particles().size()));
         for (const auto& p : ps->particles())
             batch.particles.push_back({p.position, ps->SizeAt(p), Rgba(ps->ColorAt(p)), 0});
-        f.particles.push_back(std::move(batch));
     }
+    f.particles.resize(batches);
 
     for (SpriteRenderer* s : SpriteRenderer::All()) {
         SpriteDesc d;
@@ -231,7 +261,8 @@ void RenderSystem::Gather() {
         f.light.shadows = light->shadows;
         f.light.shadowExtent = light->shadowExtent;
         if (Camera* main = Camera::main())
-            f.light.shadowCenter = main->transform().position() + main->transform().forward() * light->shadowExtent * 0.6f;
+            f.light.shadowCenter = main->transform().position() +
+                                   main->transform().forward() * light->shadowExtent * 0.6f;
         f.environment.ambientSky = Rgb(light->ambientSky);
         f.environment.ambientGround = Rgb(light->ambientGround);
         f.environment.skyZenith = Rgb(light->skyZenith);
@@ -244,21 +275,26 @@ void RenderSystem::Gather() {
     if (PostProcessVolume* volume = PostProcessVolume::Active()) {
         for (const auto& e : volume->profile) {
             if (e.type == "Vignette") {
-                f.postEffects.push_back(VignetteEffect{e.active, glm::vec3(0), e.center, e.intensity, e.smoothness});
+                f.postEffects.push_back(
+                    VignetteEffect{e.active, glm::vec3(0), e.center, e.intensity, e.smoothness});
             } else if (e.type == "ColorGrade") {
-                f.postEffects.push_back(ColorGradeEffect{e.active, e.saturation, e.contrast, e.brightness, Rgb(e.tint)});
+                f.postEffects.push_back(ColorGradeEffect{e.active, e.saturation, e.contrast,
+                                                         e.brightness, Rgb(e.tint)});
             } else if (e.type == "RadialBlur") {
                 f.postEffects.push_back(RadialBlurEffect{e.active, e.center, e.intensity});
             }
         }
     }
 
+    overlayUsed_ = 0;
     for (auto& provider : Providers()) provider(f, *this);
+    f.overlay.resize(overlayUsed_);
 }
 
 void RenderSystem::Render() {
     if (!device_) return;
-    const int shotFrame = options_.screenshotFrame >= 0 ? options_.screenshotFrame : options_.frames;
+    const int shotFrame =
+        options_.screenshotFrame >= 0 ? options_.screenshotFrame : options_.frames;
     if (!options_.screenshotFile.empty() && core::Time::frameCount == shotFrame)
         requestedShots_.push_back(options_.screenshotFile);
     // A headless scenario pays for drawing only on the frames it keeps.

@@ -18,6 +18,7 @@ namespace render {
 class RenderDevice;
 class Window;
 class FontAtlas;
+class Camera;
 
 class RenderSystem : public core::EngineSystem {
 public:
@@ -30,15 +31,20 @@ public:
     void Render() override;
     bool WantsQuit() const override { return quit_; }
 
-    // Overlays add their items to the frame (the user interface does); a
-    // replay puts recorded world items in place of the live ones.
+    // Overlays add their items to the frame (the user interface does), each
+    // through NextOverlayItem; a replay puts recorded world items in place of
+    // the live ones.
     using OverlayProvider = std::function<void(FrameDesc&, RenderSystem&)>;
     static void AddOverlayProvider(OverlayProvider provider);
+    // The next overlay item of the frame being gathered, unclipped; it may
+    // still hold last frame's content, whose memory an assignment reuses.
+    OverlayItem& NextOverlayItem();
 
     TextureHandle Texture(const std::string& assetPath);
     glm::ivec2 TextureSize(const std::string& assetPath);
     FontAtlas* font() const { return font_.get(); }
     Window* window() const { return window_.get(); }
+    RenderDevice* device() const { return device_.get(); }
     RenderStats lastStats() const { return stats_; }
     const FrameDesc& lastFrame() const { return frame_; }
 
@@ -59,6 +65,8 @@ private:
     std::map<std::string, MeshHandle> meshes_;
     std::map<std::string, TextureHandle> textures_;
     FrameDesc frame_;
+    size_t overlayUsed_ = 0;
+    std::vector<Camera*> cameras_;
     RenderStats stats_;
     bool quit_ = false;
     std::vector<core::KeyCode> releaseNextFrame_;

@@ -34,19 +34,23 @@ bool Canvas::isRootCanvas() const {
     return !parent || !parent->gameObject().GetComponentInParent<Canvas>();
 }
 
-std::vector<Canvas*> Canvas::RootCanvases() {
-    std::vector<Canvas*> roots;
+void Canvas::RootCanvases(std::vector<Canvas*>& roots) {
+    roots.clear();
     for (Canvas* c : Enabled())
         if (c->isRootCanvas()) roots.push_back(c);
-    std::stable_sort(roots.begin(), roots.end(), [](auto* a, auto* b) { return a->sortingOrder < b->sortingOrder; });
-    return roots;
+    // Insertion sort: stable without the scratch memory std::stable_sort takes, and the list is
+    // short.
+    for (size_t i = 1; i < roots.size(); ++i)
+        for (size_t j = i; j > 0 && roots[j]->sortingOrder < roots[j - 1]->sortingOrder; --j)
+            std::swap(roots[j], roots[j - 1]);
 }
 
 void Canvas::FitToScreen() {
     if (!isRootCanvas()) return;
     RectTransform& rt = RectTransform::Of(gameObject());
     float scale = scaleFactor();
-    core::Vector2 screen{static_cast<float>(core::Screen::width), static_cast<float>(core::Screen::height)};
+    core::Vector2 screen{static_cast<float>(core::Screen::width),
+                         static_cast<float>(core::Screen::height)};
     rt.anchorMin = rt.anchorMax = {0, 0};
     rt.pivot = {0.5f, 0.5f};
     rt.sizeDelta = screen / scale;
@@ -57,12 +61,19 @@ void Canvas::FitToScreen() {
     if (t.rotation() != core::Identity()) t.SetRotation(core::Identity());
     core::Vector3 parentScale = t.parent() ? t.parent()->lossyScale() : core::Vector3(1);
     auto over = [](float a, float b) { return b != 0 ? a / b : a; };
-    core::Vector3 localScale{over(scale, parentScale.x), over(scale, parentScale.y), over(scale, parentScale.z)};
+    core::Vector3 localScale{over(scale, parentScale.x), over(scale, parentScale.y),
+                             over(scale, parentScale.z)};
     if (t.localScale() != localScale) t.SetLocalScale(localScale);
 }
 
-void Canvas::Awake() { FitToScreen(); }
-void Canvas::OnEnable() { Enabled().push_back(this); }
-void Canvas::OnDisable() { std::erase(Enabled(), this); }
+void Canvas::Awake() {
+    FitToScreen();
+}
+void Canvas::OnEnable() {
+    Enabled().push_back(this);
+}
+void Canvas::OnDisable() {
+    std::erase(Enabled(), this);
+}
 
 }  // namespace ui

@@ -24,7 +24,8 @@ public:
     float scaleFactor() const;
     bool isRootCanvas() const;
     // Enabled root canvases in drawing order: by sortingOrder, then in the order they were enabled.
-    static std::vector<Canvas*> RootCanvases();
+    // Fills `out` (cleared first; it keeps its memory for the next frame).
+    static void RootCanvases(std::vector<Canvas*>& out);
 
     // Fits the rectangle of a root canvas to the screen.
     void FitToScreen();

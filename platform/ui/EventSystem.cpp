@@ -17,7 +17,8 @@ bool HandlesPointer(const core::GameObject& object) {
 bool EventSystem::IsPointerOverGameObject() { return RaycastTop(core::Input::mousePosition()) != nullptr; }
 
 core::GameObject* EventSystem::RaycastTop(const core::Vector2& screenPoint) {
-    std::vector<Graphic*> graphics = UISystem::GraphicsInDrawOrder();
+    std::vector<Graphic*> graphics;
+    UISystem::GraphicsInDrawOrder(graphics);
     for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
         Graphic* g = *it;
         if (!g->raycastTarget) continue;

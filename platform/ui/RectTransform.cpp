@@ -114,20 +114,14 @@ bool RectTransform::TakeSizeChange() {
 void RectTransform::CollectLayout(core::Transform& root, bool includeInactive,
                                   std::vector<core::Ref<RectTransform>>& changed) {
     // Parents before children: a child is laid out against its parent's new rectangle.
-    std::vector<core::Transform*> stack{&root};
-    while (!stack.empty()) {
-        core::Transform* t = stack.back();
-        stack.pop_back();
-        core::GameObject& object = t->gameObject();
-        bool active = object.activeInHierarchy();
-        if (!active && !includeInactive) continue;
-        if (auto* rt = object.GetComponent<RectTransform>()) {
-            rt->Sync();
-            if (active && rt->TakeSizeChange()) changed.emplace_back(rt);
-        }
-        const auto& children = t->children();
-        for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(*it);
+    core::GameObject& object = root.gameObject();
+    bool active = object.activeInHierarchy();
+    if (!active && !includeInactive) return;
+    if (auto* rt = object.GetComponent<RectTransform>()) {
+        rt->Sync();
+        if (active && rt->TakeSizeChange()) changed.emplace_back(rt);
     }
+    for (core::Transform* child : root.children()) CollectLayout(*child, includeInactive, changed);
 }
 
 void RectTransform::Refresh() {

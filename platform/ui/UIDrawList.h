@@ -4,7 +4,7 @@
 // pixels from the bottom-left corner.
 #include <array>
 #include <glm/mat3x3.hpp>
-#include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -19,7 +19,8 @@ class GameObject;
 namespace ui {
 
 struct UIQuad {
-    // Bottom-left, bottom-right, top-right, top-left, so rotated and scaled rectangles need nothing more.
+    // Bottom-left, bottom-right, top-right, top-left, so rotated and scaled rectangles need nothing
+    // more.
     std::array<core::Vector2, 4> corners{};
     std::array<core::Vector2, 4> uvs{core::Vector2{0, 0}, core::Vector2{1, 0}, core::Vector2{1, 1},
                                      core::Vector2{0, 1}};
@@ -31,9 +32,11 @@ struct UIQuad {
 };
 
 struct UIText {
-    std::string text;  // UTF-8
+    // UTF-8; it points into the label's own text and is good for this frame,
+    // so the list is rebuilt every frame without copying strings.
+    std::string_view text;
     std::array<core::Vector2, 4> corners{};  // of the label's rectangle, as for UIQuad
-    core::Vector2 size{0, 0};  // the rectangle in screen pixels
+    core::Vector2 size{0, 0};                // the rectangle in screen pixels
     // From the rectangle's own pixels (origin at its bottom-left corner) to the screen.
     glm::mat3 transform{1.0f};
     float fontSize = 0;  // screen pixels

@@ -23,7 +23,7 @@ render::TextStyle StyleOf(const UIText& t) {
     return style;
 }
 
-void AddOverlay(render::FrameDesc& frame, render::RenderSystem& renderer) {
+void AddOverlay(render::FrameDesc&, render::RenderSystem& renderer) {
     UISystem* system = UISystem::Current();
     if (!system) return;
     static bool typing = false;
@@ -44,15 +44,17 @@ void AddOverlay(render::FrameDesc& frame, render::RenderSystem& renderer) {
                 quad.texture = render::TextureHandle{static_cast<uint32_t>(q->sprite->textureId())};
                 if (!quad.texture) continue;  // a picture that failed to load draws nothing, not a white box
             }
-            frame.overlay.push_back({quad});
+            renderer.NextOverlayItem().content = quad;
         } else if (const auto* t = std::get_if<UIText>(&item)) {
-            render::OverlayText text;
-            text.text = t->text;
-            text.rectSize = t->size;
-            text.transform = t->transform;
-            text.style = StyleOf(*t);
-            text.color = {t->color.r, t->color.g, t->color.b, t->color.a};
-            frame.overlay.push_back({text});
+            // Filled in place: last frame's string keeps its memory for this frame's text.
+            render::OverlayItem& overlay = renderer.NextOverlayItem();
+            auto* text = std::get_if<render::OverlayText>(&overlay.content);
+            if (!text) text = &overlay.content.emplace<render::OverlayText>();
+            text->text = t->text;
+            text->rectSize = t->size;
+            text->transform = t->transform;
+            text->style = StyleOf(*t);
+            text->color = {t->color.r, t->color.g, t->color.b, t->color.a};
         }
     }
 }

@@ -19,7 +19,9 @@ const bool registered = core::RegisterSystem(core::SystemOrder::UI, [](const cor
 constexpr int kLayoutRounds = 4;
 }  // namespace
 
-UISystem* UISystem::Current() { return g_current; }
+UISystem* UISystem::Current() {
+    return g_current;
+}
 
 UISystem::UISystem() {
     (void)registered;
@@ -36,47 +38,61 @@ void UISystem::BeginFrame() {
     for (const core::InputEvent& e : events_) Route(e);
 }
 
-void UISystem::Render() { DrawList(); }
+// The late layout raises the layout changes of what frame code moved; the
+// draw list itself is built only when a renderer asks for it.
+void UISystem::Render() {
+    LateLayout();
+}
+
+void UISystem::LateLayout() {
+    if (lateLayoutFrame_ == core::Time::frameCount) return;
+    lateLayoutFrame_ = core::Time::frameCount;
+    Layout();
+}
 
 void UISystem::Layout() {
     for (int round = 0; round < kLayoutRounds; ++round) {
-        std::vector<core::Ref<RectTransform>> changed;
-        for (Canvas* canvas : Canvas::RootCanvases()) {
+        layoutChanged_.clear();
+        Canvas::RootCanvases(canvases_);
+        for (Canvas* canvas : canvases_) {
             canvas->FitToScreen();
-            RectTransform::CollectLayout(canvas->transform(), false, changed);
+            RectTransform::CollectLayout(canvas->transform(), false, layoutChanged_);
         }
-        if (changed.empty()) return;
-        RectTransform::RaiseLayoutChanges(changed);
+        if (layoutChanged_.empty()) return;
+        RectTransform::RaiseLayoutChanges(layoutChanged_);
     }
 }
 
 const UIDrawList& UISystem::DrawList() {
     if (drawListFrame_ == core::Time::frameCount) return drawList_;
     drawListFrame_ = core::Time::frameCount;
-    Layout();
+    LateLayout();
     drawList_.items.clear();
-    for (Graphic* g : GraphicsInDrawOrder()) g->Draw(drawList_);
+    GraphicsInDrawOrder(graphics_);
+    for (Graphic* g : graphics_) g->Draw(drawList_);
     return drawList_;
 }
 
-std::vector<Graphic*> UISystem::GraphicsInDrawOrder() {
-    std::vector<Graphic*> graphics;
-    for (Canvas* canvas : Canvas::RootCanvases()) {
-        std::vector<core::Transform*> stack{&canvas->transform()};
-        while (!stack.empty()) {
-            core::Transform* t = stack.back();
-            stack.pop_back();
-            if (!t->gameObject().activeInHierarchy()) continue;
-            for (const auto& c : t->gameObject().components())
-                if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled()) graphics.push_back(g);
-            const auto& children = t->children();
-            for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(*it);
-        }
-    }
-    return graphics;
+namespace {
+// Depth first, parents before their children, children in order.
+void CollectGraphics(const core::Transform& t, std::vector<Graphic*>& out) {
+    if (!t.gameObject().activeInHierarchy()) return;
+    for (const auto& c : t.gameObject().components())
+        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled()) out.push_back(g);
+    for (const core::Transform* child : t.children()) CollectGraphics(*child, out);
+}
+}  // namespace
+
+void UISystem::GraphicsInDrawOrder(std::vector<Graphic*>& out) {
+    out.clear();
+    static std::vector<Canvas*> canvases;  // scratch, kept with its memory
+    Canvas::RootCanvases(canvases);
+    for (Canvas* canvas : canvases) CollectGraphics(canvas->transform(), out);
 }
 
-InputField* UISystem::focusedInputField() const { return focused_.Get(); }
+InputField* UISystem::focusedInputField() const {
+    return focused_.Get();
+}
 
 void UISystem::Focus(InputField* field) {
     InputField* previous = focusedInputField();
@@ -123,11 +139,13 @@ core::PointerEventData UISystem::EventAt(const core::Vector2& position) {
 }
 
 void UISystem::PointerDown(const core::Vector2& position) {
-    // A press whose release never came ends where the pointer was last seen, so no object keeps it for ever.
+    // A press whose release never came ends where the pointer was last seen, so no object keeps it
+    // for ever.
     if (pressed_) PointerUp(lastPosition_);
     core::GameObject* handler = EventSystem::HandlerAt(position);
     // A press anywhere but on the focused field ends its edit.
-    if (InputField* field = focusedInputField(); field && handler != &field->gameObject()) Focus(nullptr);
+    if (InputField* field = focusedInputField(); field && handler != &field->gameObject())
+        Focus(nullptr);
     pressed_ = handler;
     pressExited_ = false;
     pressPosition_ = lastPosition_ = position;
@@ -159,12 +177,14 @@ void UISystem::PointerUp(const core::Vector2& position) {
     if (!pressExited_ && pressed) Deliver(*pressed, PointerMoment::Exit, data);
 }
 
-bool UISystem::PointerStillOver(const core::GameObject& object, const core::Vector2& position) const {
+bool UISystem::PointerStillOver(const core::GameObject& object,
+                                const core::Vector2& position) const {
     core::GameObject* hit = EventSystem::RaycastTop(position);
     return hit && (hit == &object || hit->transform().IsChildOf(object.transform()));
 }
 
-void UISystem::Deliver(core::GameObject& object, PointerMoment moment, const core::PointerEventData& data) {
+void UISystem::Deliver(core::GameObject& object, PointerMoment moment,
+                       const core::PointerEventData& data) {
     // Handlers may destroy, disable or add components while we call them.
     std::vector<core::Ref<core::Component>> targets;
     for (const auto& c : object.components())

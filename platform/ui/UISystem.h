@@ -16,7 +16,9 @@
 
 namespace ui {
 
+class Canvas;
 class Graphic;
+class RectTransform;
 class InputField;
 
 class UISystem : public core::EngineSystem {
@@ -43,8 +45,9 @@ public:
     // Moves the focus; the field losing it ends its edit. Null: no field.
     void Focus(InputField* field);
 
-    // Every enabled graphic of the active root canvases, in drawing order.
-    static std::vector<Graphic*> GraphicsInDrawOrder();
+    // Every enabled graphic of the active root canvases, in drawing order,
+    // into `out` (cleared first).
+    static void GraphicsInDrawOrder(std::vector<Graphic*>& out);
 
 private:
     enum class PointerMoment { Down, Up, Exit };
@@ -62,8 +65,15 @@ private:
     core::Vector2 pressPosition_{0, 0};
     core::Vector2 lastPosition_{0, 0};
     core::Ref<InputField> focused_;
+    void LateLayout();
+
     UIDrawList drawList_;
     int drawListFrame_ = -1;
+    int lateLayoutFrame_ = -1;
+    // Scratch lists of every frame, kept with their memory.
+    std::vector<Canvas*> canvases_;
+    std::vector<core::Ref<RectTransform>> layoutChanged_;
+    std::vector<Graphic*> graphics_;
 };
 
 }  // namespace ui

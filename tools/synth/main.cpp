@@ -9,12 +9,15 @@
 #include "EffectSounds.h"
 #include "Music.h"
 #include "SoundReport.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/audio/WavWriter.h"
 
 namespace {
 
-constexpr int kEffectRate = 22050;
-constexpr int kMusicRate = 22050;
+// Written at the rate the game's output asks for, so the game plays them as
+// they are and never resamples at run time.
+constexpr int kEffectRate = audio::AudioDevice::kPreferredRate;
+constexpr int kMusicRate = audio::AudioDevice::kPreferredRate;
 constexpr double kMaxPeak = 0.95;
 constexpr double kMinRms = 0.01;
 

@@ -176,11 +176,12 @@ void FontAtlas::Clear() {
     MarkDirty(0, kAtlasSize);
 }
 
-std::vector<FontAtlas::Line> FontAtlas::BreakLines(const std::u32string& text, const Face& face,
-                                                   int pixelSize, float wrapWidth) const {
+void FontAtlas::BreakLines(const std::u32string& text, const Face& face, int pixelSize,
+                           float wrapWidth) const {
     const float scale = face.Scale(pixelSize);
     const float spaceAdvance = face.Advance(face.GlyphFor(U' '), scale);
-    std::vector<Line> lines;
+    std::vector<Line>& lines = lines_;
+    lines.clear();
     size_t lineBegin = 0;
     float width = 0;              // up to the end of the last visible character
     float pen = 0;                // including trailing spaces
@@ -227,7 +228,6 @@ std::vector<FontAtlas::Line> FontAtlas::BreakLines(const std::u32string& text, c
         previous = glyph;
     }
     endLine(text.size(), width, text.size());
-    return lines;
 }
 
 glm::vec2 FontAtlas::Measure(std::string_view text, float size, FontStyle font,
@@ -235,7 +235,9 @@ glm::vec2 FontAtlas::Measure(std::string_view text, float size, FontStyle font,
     if (text.empty()) return glm::vec2(0.0f);
     const Face& face = FaceFor(font);
     const int pixelSize = PixelSize(size);
-    const auto lines = BreakLines(DecodeUtf8(text), face, pixelSize, wrapWidth);
+    DecodeUtf8(text, decoded_);
+    BreakLines(decoded_, face, pixelSize, wrapWidth);
+    const std::vector<Line>& lines = lines_;
     float width = 0;
     for (const Line& line : lines) width = std::max(width, line.width);
     const float scale = face.Scale(pixelSize);
@@ -244,22 +246,23 @@ glm::vec2 FontAtlas::Measure(std::string_view text, float size, FontStyle font,
     return {width, height};
 }
 
-std::vector<GlyphQuad> FontAtlas::Layout(std::string_view text, const glm::vec2& rectSize,
-                                         const TextStyle& style) {
-    const std::u32string decoded = DecodeUtf8(text);
+const std::vector<GlyphQuad>& FontAtlas::Layout(std::string_view text, const glm::vec2& rectSize,
+                                                const TextStyle& style) {
+    DecodeUtf8(text, decoded_);
     const uint64_t generation = generation_;
-    auto quads = LayoutOnce(decoded, rectSize, style);
+    LayoutOnce(decoded_, rectSize, style);
     // The atlas filled up midway and was cleared: earlier quads point at lost glyphs.
-    if (generation_ != generation) quads = LayoutOnce(decoded, rectSize, style);
-    return quads;
+    if (generation_ != generation) LayoutOnce(decoded_, rectSize, style);
+    return quads_;
 }
 
-std::vector<GlyphQuad> FontAtlas::LayoutOnce(const std::u32string& text, const glm::vec2& rectSize,
-                                             const TextStyle& style) {
+void FontAtlas::LayoutOnce(const std::u32string& text, const glm::vec2& rectSize,
+                           const TextStyle& style) {
     const Face& face = FaceFor(style.font);
     const int pixelSize = PixelSize(style.size);
     const float scale = face.Scale(pixelSize);
-    const auto lines = BreakLines(text, face, pixelSize, style.wrap ? rectSize.x : 0);
+    BreakLines(text, face, pixelSize, style.wrap ? rectSize.x : 0);
+    const std::vector<Line>& lines = lines_;
 
     const float ascent = float(face.ascent) * scale;
     const float lineHeight = LineHeight(style.size, style.font) * style.lineSpacing;
@@ -274,7 +277,8 @@ std::vector<GlyphQuad> FontAtlas::LayoutOnce(const std::u32string& text, const g
 
     const float spaceAdvance = face.Advance(face.GlyphFor(U' '), scale);
     const float texel = 1.0f / float(kAtlasSize);
-    std::vector<GlyphQuad> quads;
+    std::vector<GlyphQuad>& quads = quads_;
+    quads.clear();
     for (const Line& line : lines) {
         float pen = 0;
         if (style.horizontal == HorizontalAlign::Center) {
@@ -309,7 +313,6 @@ std::vector<GlyphQuad> FontAtlas::LayoutOnce(const std::u32string& text, const g
         }
         baseline -= lineHeight;
     }
-    return quads;
 }
 
 const FontAtlas::Glyph* FontAtlas::Bake(const Face& face, FontStyle font, int pixelSize,

@@ -43,9 +43,11 @@ public:
                       float wrapWidth = 0) const;
     float LineHeight(float size, FontStyle font = FontStyle::Regular) const;
 
-    // Bakes missing glyphs, which may clear the atlas when it is full (see Generation).
-    std::vector<GlyphQuad> Layout(std::string_view text, const glm::vec2& rectSize,
-                                  const TextStyle& style);
+    // Bakes missing glyphs, which may clear the atlas when it is full (see
+    // Generation). The quads stay valid until the next call: the atlas keeps
+    // one list, so laying out text every frame allocates nothing.
+    const std::vector<GlyphQuad>& Layout(std::string_view text, const glm::vec2& rectSize,
+                                         const TextStyle& style);
 
     // The atlas, for upload: rows from top to bottom; texture v = row / size.
     const uint8_t* AtlasPixels() const { return pixels_.data(); }
@@ -74,10 +76,11 @@ private:
 
     FontAtlas(std::unique_ptr<Face> regular, std::unique_ptr<Face> bold);
     const Face& FaceFor(FontStyle font) const;
-    std::vector<Line> BreakLines(const std::u32string& text, const Face& face, int pixelSize,
-                                 float wrapWidth) const;
-    std::vector<GlyphQuad> LayoutOnce(const std::u32string& text, const glm::vec2& rectSize,
-                                      const TextStyle& style);
+    // Into lines_.
+    void BreakLines(const std::u32string& text, const Face& face, int pixelSize,
+                    float wrapWidth) const;
+    // Into quads_.
+    void LayoutOnce(const std::u32string& text, const glm::vec2& rectSize, const TextStyle& style);
     const Glyph* Bake(const Face& face, FontStyle font, int pixelSize, int glyphIndex);
     void Clear();
     void MarkDirty(int begin, int end);
@@ -89,6 +92,10 @@ private:
     int shelfY_ = 0, shelfHeight_ = 0, cursorX_ = 0;
     std::optional<RowRange> dirty_;
     uint64_t generation_ = 0;
+    // Scratch of every layout, kept with its memory.
+    mutable std::u32string decoded_;
+    mutable std::vector<Line> lines_;
+    std::vector<GlyphQuad> quads_;
 };
 
 }  // namespace render

@@ -61,6 +61,9 @@ struct DirectionalLight {
     bool shadows = false;
     glm::vec3 shadowCenter{0.0f};  // the shadow map covers a cube around this point
     float shadowExtent = 20.0f;    // half the cube's edge, in world units
+    // The most texels along the shadow map's edge; the device may use fewer
+    // for a small view. Fewer texels give softer, cheaper shadows.
+    int shadowResolution = 1024;
 };
 
 struct Environment {
@@ -135,8 +138,8 @@ struct RadialBlurEffect {
     float strength = 0.1f;   // fraction of the distance to the centre that is smeared
 };
 
-// The scene image is sampled once (a radial blur is applied there); colour
-// effects then follow in list order.
+// Colour effects apply in list order, at most four of them; a radial blur
+// smears the scene before them.
 using PostEffect = std::variant<VignetteEffect, ColorGradeEffect, RadialBlurEffect>;
 
 // Quad corners in screen pixels: bottom-left, bottom-right, top-right, top-left,
@@ -192,6 +195,9 @@ struct FrameDesc {
     Environment environment;
     std::vector<PostEffect> postEffects;
     std::vector<OverlayItem> overlay;  // drawn after the cameras and the post effects
+    // The 3D scene is drawn at this fraction of the screen's pixels (0.5..1)
+    // and stretched to fill it; the overlay keeps every pixel.
+    float renderScale = 1.0f;
 };
 
 struct RenderStats {

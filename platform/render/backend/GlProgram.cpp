@@ -72,7 +72,7 @@ GlProgram::~GlProgram() {
 }
 
 GLint GlProgram::Location(const char* name) {
-    auto found = locations_.find(name);
+    auto found = locations_.find(std::string_view(name));
     if (found == locations_.end()) {
         found = locations_.emplace(name, glGetUniformLocation(id_, name)).first;
     }
@@ -96,6 +96,12 @@ void GlProgram::Set(const char* name, const glm::vec4& value) {
 }
 void GlProgram::Set(const char* name, const glm::mat4& value) {
     glUniformMatrix4fv(Location(name), 1, GL_FALSE, glm::value_ptr(value));
+}
+void GlProgram::SetArray(const char* name, const int* values, int count) {
+    glUniform1iv(Location(name), count, values);
+}
+void GlProgram::SetArray(const char* name, const glm::vec4* values, int count) {
+    glUniform4fv(Location(name), count, glm::value_ptr(values[0]));
 }
 
 }  // namespace render

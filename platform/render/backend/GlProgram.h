@@ -8,6 +8,7 @@
 #include <glm/vec4.hpp>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace render {
@@ -31,13 +32,24 @@ public:
     void Set(const char* name, const glm::vec3& value);
     void Set(const char* name, const glm::vec4& value);
     void Set(const char* name, const glm::mat4& value);
+    // Arrays from their first element on.
+    void SetArray(const char* name, const int* values, int count);
+    void SetArray(const char* name, const glm::vec4* values, int count);
 
 private:
     explicit GlProgram(GLuint id) : id_(id) {}
     GLint Location(const char* name);
 
+    // Looked up by the name as given, without making a string each time.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const {
+            return std::hash<std::string_view>{}(name);
+        }
+    };
+
     GLuint id_;
-    std::unordered_map<std::string, GLint> locations_;
+    std::unordered_map<std::string, GLint, NameHash, std::equal_to<>> locations_;
 };
 
 }  // namespace render

@@ -241,16 +241,21 @@ bool GlRenderDevice::Init(std::string& error) {
         if (!out) error = std::string(name) + " " + error;
         return out != nullptr;
     };
-    for (int unlit = 0; unlit < 2; ++unlit) {
-        for (int shadows = 0; shadows < 2; ++shadows) {
-            if (!build(MeshShader(dialect_, unlit, shadows), meshPrograms_[unlit][shadows], "mesh"))
-                return false;
+    for (int post = 0; post < 2; ++post) {
+        for (int unlit = 0; unlit < 2; ++unlit) {
+            for (int shadows = 0; shadows < 2; ++shadows) {
+                if (!build(MeshShader(dialect_, unlit, shadows, post),
+                           meshPrograms_[unlit][shadows][post], "mesh"))
+                    return false;
+            }
         }
+        if (!build(WorldQuadShader(dialect_, post), worldQuadPrograms_[post], "world quad") ||
+            !build(SkyShader(dialect_, post), skyPrograms_[post], "sky"))
+            return false;
     }
     if (!build(ShadowDepthShader(dialect_), shadowProgram_, "shadow") ||
-        !build(WorldQuadShader(dialect_), worldQuadProgram_, "world quad") ||
-        !build(SkyShader(dialect_), skyProgram_, "sky") ||
-        !build(OverlayShader(dialect_), overlayProgram_, "overlay")) {
+        !build(OverlayShader(dialect_), overlayProgram_, "overlay") ||
+        !build(RadialBlurShader(dialect_), radialBlurProgram_, "radial blur")) {
         return false;
     }
 
@@ -271,11 +276,23 @@ bool GlRenderDevice::Init(std::string& error) {
 
     const uint8_t white[4] = {255, 255, 255, 255};
     whiteTexture_ = MakeTexture(1, 1, white, {.repeat = true, .mipmaps = false});
+    // A soft dot blurs nothing away when drawn small: no mipmaps to make.
     const Image dot = SoftDotImage();
-    softDotTexture_ = MakeTexture(dot.Width(), dot.Height(), dot.Pixels().data(), {});
+    softDotTexture_ =
+        MakeTexture(dot.Width(), dot.Height(), dot.Pixels().data(), {.mipmaps = false});
 
-    StoreTexture(shadowMap_, GL_DEPTH_COMPONENT24, glm::ivec2(options_.shadowMapSize),
-                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    EnsureShadowMap(256);
+    return true;
+}
+
+void GlRenderDevice::EnsureShadowMap(int size) {
+    if (size == shadowMapSize_) return;
+    const bool first = shadowMapSize_ == 0;
+    shadowMapSize_ = size;
+    shadowMeshes_.clear();  // the map must be drawn anew
+    StoreTexture(shadowMap_, GL_DEPTH_COMPONENT24, glm::ivec2(size), GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    if (!first) return;
     SetSampling(GL_LINEAR, GL_LINEAR, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
@@ -291,7 +308,6 @@ bool GlRenderDevice::Init(std::string& error) {
         shadowFramebuffer_ = 0;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    return true;
 }
 
 GlRenderDevice::~GlRenderDevice() {
@@ -407,57 +423,71 @@ void GlRenderDevice::Render(const FrameDesc& frame) {
     stats_ = {};
     frameSize_ = frame.screenSize;
     if (frameSize_.x <= 0 || frameSize_.y <= 0) return;
+    const float scale = std::clamp(frame.renderScale, 0.5f, 1.0f);
+    sceneDrawSize_ = glm::max(glm::ivec2(glm::round(glm::vec2(frameSize_) * scale)), glm::ivec2(1));
 
     RenderShadowMap(frame);
-    const bool post = PostEffectsActive(frame);
+    PreparePost(frame);
+    const RadialBlurEffect* blur = nullptr;
+    for (const PostEffect& effect : frame.postEffects)
+        if (const auto* b = std::get_if<RadialBlurEffect>(&effect); b && b->enabled && !blur)
+            blur = b;
+    // Colour effects are drawn in with the scene; only the blur samples the
+    // finished scene, so only it needs the scene in a texture first.
+    postInPass_ = post_.count > 0 && !blur;
     const bool multisample = options_.msaaSamples > 1;
+    const bool scaled = sceneDrawSize_ != frameSize_;
     // Samples resolve into the scene texture, whose format matches as
-    // resolving demands (the window's may lack alpha); the post pass or a
+    // resolving demands (the window's may lack alpha); the blur pass or a
     // plain copy then takes the picture to the screen.
-    const bool offscreenScene = post || multisample;
-    if (offscreenScene) EnsureSceneTarget(frameSize_);
-    if (multisample) EnsureMultisampleTarget(frameSize_);
+    const bool offscreenScene = blur || multisample || scaled;
+    if (offscreenScene) EnsureSceneTarget(sceneDrawSize_);
+    if (multisample) EnsureMultisampleTarget(sceneDrawSize_);
     const GLuint target = multisample ? msaaFramebuffer_ : offscreenScene ? sceneFramebuffer_ : 0;
-    UseTarget(target, frameSize_);
+    UseTarget(target, sceneDrawSize_);
     Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    std::vector<size_t> order(frame.cameras.size());
-    std::iota(order.begin(), order.end(), size_t(0));
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        return frame.cameras[a].depth < frame.cameras[b].depth;
+    // By depth, in list order among equals (std::stable_sort would take memory).
+    cameraOrder_.resize(frame.cameras.size());
+    std::iota(cameraOrder_.begin(), cameraOrder_.end(), size_t(0));
+    std::sort(cameraOrder_.begin(), cameraOrder_.end(), [&](size_t a, size_t b) {
+        const float da = frame.cameras[a].depth, db = frame.cameras[b].depth;
+        return da != db ? da < db : a < b;
     });
-    for (size_t index : order) RenderCamera(frame, frame.cameras[index]);
+    for (size_t index : cameraOrder_) RenderCamera(frame, frame.cameras[index]);
 
-    if (multisample) Blit(msaaFramebuffer_, sceneFramebuffer_);
-    if (post) {
-        ApplyPostEffects(frame);
+    if (multisample) Blit(msaaFramebuffer_, sceneDrawSize_, sceneFramebuffer_, sceneDrawSize_);
+    if (blur) {
+        ApplyRadialBlur(*blur);
     } else if (offscreenScene) {
-        Blit(sceneFramebuffer_, 0);
+        Blit(sceneFramebuffer_, sceneDrawSize_, 0, frameSize_);
     }
     DrawOverlay(frame);
     glBindVertexArray(0);
 }
 
-void GlRenderDevice::Blit(GLuint from, GLuint to) {
+void GlRenderDevice::Blit(GLuint from, glm::ivec2 fromSize, GLuint to, glm::ivec2 toSize) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
-    glBlitFramebuffer(0, 0, frameSize_.x, frameSize_.y, 0, 0, frameSize_.x, frameSize_.y,
-                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(0, 0, fromSize.x, fromSize.y, 0, 0, toSize.x, toSize.y, GL_COLOR_BUFFER_BIT,
+                      fromSize == toSize ? GL_NEAREST : GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, to);
 }
 
-void GlRenderDevice::DrawInstances(const GpuMesh& mesh, uint32_t firstInstance,
-                                   uint32_t instanceCount) {
+void GlRenderDevice::DrawInstances(GpuMesh& mesh, uint32_t firstInstance, uint32_t instanceCount) {
     glBindVertexArray(mesh.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     const size_t base = size_t(firstInstance) * sizeof(Instance);
-    for (GLuint column = 0; column < 4; ++column) {
-        glVertexAttribPointer(
-            kInstanceAttribute + column, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-            Offset(base + offsetof(Instance, model) + column * sizeof(glm::vec4)));
+    if (mesh.instanceBase != base) {
+        mesh.instanceBase = base;
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+        for (GLuint column = 0; column < 4; ++column) {
+            glVertexAttribPointer(
+                kInstanceAttribute + column, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                Offset(base + offsetof(Instance, model) + column * sizeof(glm::vec4)));
+        }
+        glVertexAttribPointer(kInstanceAttribute + 4, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              Offset(base + offsetof(Instance, tint)));
     }
-    glVertexAttribPointer(kInstanceAttribute + 4, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                          Offset(base + offsetof(Instance, tint)));
     glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
                             GLsizei(instanceCount));
     CountDraw(int64_t(mesh.indexCount / 3) * instanceCount);
@@ -467,15 +497,24 @@ void GlRenderDevice::RenderShadowMap(const FrameDesc& frame) {
     shadowsActive_ = false;
     if (!frame.light.shadows || !shadowFramebuffer_) return;
 
-    std::vector<size_t> casters;
+    casters_.clear();
     for (size_t i = 0; i < frame.items.size(); ++i) {
         const DrawItem& item = frame.items[i];
         if (item.castsShadow && !item.material.alphaBlended && meshes_.count(item.mesh.id))
-            casters.push_back(i);
+            casters_.push_back(i);
     }
-    if (casters.empty()) return;
-    std::sort(casters.begin(), casters.end(),
+    if (casters_.empty()) return;
+    std::sort(casters_.begin(), casters_.end(),
               [&](size_t a, size_t b) { return frame.items[a].mesh.id < frame.items[b].mesh.id; });
+
+    // Sized for the view: a texel of the map about a pixel of the screen at
+    // most, and never more than the light asks for.
+    int size = 256;
+    const int wanted =
+        std::min({options_.shadowMapSize, std::max(frame.light.shadowResolution, 256),
+                  std::max(frameSize_.x, frameSize_.y)});
+    while (size < wanted) size *= 2;
+    EnsureShadowMap(std::min(size, options_.shadowMapSize));
 
     const float extent = std::max(frame.light.shadowExtent, 0.01f);
     const glm::vec3 direction = LightDirection(frame.light);
@@ -483,7 +522,7 @@ void GlRenderDevice::RenderShadowMap(const FrameDesc& frame) {
     const glm::vec3 center = frame.light.shadowCenter;
     glm::mat4 lightView = glm::lookAtLH(center - direction * (2 * extent), center, up);
     // Move in whole texels so shadow edges do not crawl as the centre moves.
-    const float texel = 2 * extent / options_.shadowMapSize;
+    const float texel = 2 * extent / float(shadowMapSize_);
     const glm::vec4 c = lightView * glm::vec4(center, 1);
     const glm::vec2 snap = glm::round(glm::vec2(c) / texel) * texel - glm::vec2(c);
     lightView = glm::translate(glm::mat4(1.0f), glm::vec3(snap, 0)) * lightView;
@@ -493,24 +532,39 @@ void GlRenderDevice::RenderShadowMap(const FrameDesc& frame) {
     const glm::mat4 toTexture = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) *
                                 glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
     shadowMatrix_ = toTexture * lightViewProjection;
+    shadowsActive_ = true;
 
+    // The map from an earlier frame still holds when nothing that casts moved.
+    bool same = shadowLightViewProjection_ == lightViewProjection &&
+                shadowMeshes_.size() == casters_.size();
+    for (size_t k = 0; same && k < casters_.size(); ++k) {
+        const DrawItem& item = frame.items[casters_[k]];
+        same = shadowMeshes_[k] == item.mesh.id && shadowModels_[k] == item.model;
+    }
+    if (same) return;
+    shadowLightViewProjection_ = lightViewProjection;
+    shadowMeshes_.clear();
+    shadowModels_.clear();
     instances_.clear();
-    for (size_t i : casters) instances_.push_back({frame.items[i].model, glm::vec4(1)});
+    for (size_t i : casters_) {
+        shadowMeshes_.push_back(frame.items[i].mesh.id);
+        shadowModels_.push_back(frame.items[i].model);
+        instances_.push_back({frame.items[i].model, glm::vec4(1)});
+    }
     Stream(instanceBuffer_, instances_);
 
-    UseTarget(shadowFramebuffer_, glm::ivec2(options_.shadowMapSize));
+    UseTarget(shadowFramebuffer_, glm::ivec2(shadowMapSize_));
     Clear(GL_DEPTH_BUFFER_BIT);
     ApplyDrawState(kShadowCasters);
     shadowProgram_->Use();
     shadowProgram_->Set("uViewProjection", lightViewProjection);
-    for (size_t begin = 0; begin < casters.size();) {
-        const uint32_t meshId = frame.items[casters[begin]].mesh.id;
+    for (size_t begin = 0; begin < casters_.size();) {
+        const uint32_t meshId = frame.items[casters_[begin]].mesh.id;
         size_t end = begin;
-        while (end < casters.size() && frame.items[casters[end]].mesh.id == meshId) ++end;
+        while (end < casters_.size() && frame.items[casters_[end]].mesh.id == meshId) ++end;
         DrawInstances(meshes_.at(meshId), uint32_t(begin), uint32_t(end - begin));
         begin = end;
     }
-    shadowsActive_ = true;
 }
 
 void GlRenderDevice::CollectCamera(const FrameDesc& frame, const CameraDesc& camera,
@@ -522,22 +576,11 @@ void GlRenderDevice::CollectCamera(const FrameDesc& frame, const CameraDesc& cam
     quadRuns_.clear();
     transparentDraws_.clear();
     auto depthOf = [&](const glm::vec3& p) { return glm::dot(p - basis.position, basis.forward); };
-
-    struct OpaqueKey {
-        bool unlit;
-        GLuint texture;
-        uint32_t mesh;
-        float depth;
-        size_t item;
-    };
-    enum class Kind { Mesh, Sprite, Line, Particles };
-    struct TransparentKey {
-        float depth;
-        Kind kind;
-        size_t index;
-    };
-    std::vector<OpaqueKey> opaque;
-    std::vector<TransparentKey> transparent;
+    using Kind = TransparentKind;
+    std::vector<OpaqueKey>& opaque = opaqueKeys_;
+    std::vector<TransparentKey>& transparent = transparentKeys_;
+    opaque.clear();
+    transparent.clear();
     for (size_t i = 0; i < frame.items.size(); ++i) {
         const DrawItem& item = frame.items[i];
         if (!InMask(camera.cullingMask, item.layer) || !meshes_.count(item.mesh.id)) continue;
@@ -583,7 +626,7 @@ void GlRenderDevice::CollectCamera(const FrameDesc& frame, const CameraDesc& cam
     });
     for (const OpaqueKey& key : opaque) {
         const DrawItem& item = frame.items[key.item];
-        const GpuMesh* mesh = &meshes_.at(key.mesh);
+        GpuMesh* mesh = &meshes_.at(key.mesh);
         if (opaqueRuns_.empty() || !opaqueRuns_.back().Continues(mesh, key.texture, key.unlit)) {
             opaqueRuns_.push_back({mesh, key.texture, key.unlit, uint32_t(instances_.size()), 0});
         }
@@ -592,13 +635,17 @@ void GlRenderDevice::CollectCamera(const FrameDesc& frame, const CameraDesc& cam
     }
 
     // Transparent: far to near; neighbours that can share a draw call do.
-    std::stable_sort(
-        transparent.begin(), transparent.end(),
-        [](const TransparentKey& a, const TransparentKey& b) { return a.depth > b.depth; });
+    // Equals keep the order they were listed in, which is by kind and index.
+    std::sort(transparent.begin(), transparent.end(),
+              [](const TransparentKey& a, const TransparentKey& b) {
+                  if (a.depth != b.depth) return a.depth > b.depth;
+                  if (a.kind != b.kind) return a.kind < b.kind;
+                  return a.index < b.index;
+              });
     for (const TransparentKey& key : transparent) {
         if (key.kind == Kind::Mesh) {
             const DrawItem& item = frame.items[key.index];
-            const GpuMesh* mesh = &meshes_.at(item.mesh.id);
+            GpuMesh* mesh = &meshes_.at(item.mesh.id);
             const GLuint texture = TextureId(item.material.texture, whiteTexture_);
             const bool extend =
                 !transparentDraws_.empty() && transparentDraws_.back().isMesh &&
@@ -659,10 +706,38 @@ void GlRenderDevice::SetSceneUniforms(GlProgram& program, const FrameDesc& frame
         program.Set("uShadowMatrix", shadowMatrix_);
         program.Set("uShadowMap", 1);
     }
+    if (postInPass_) SetPostUniforms(program, sceneDrawSize_);
+}
+
+void GlRenderDevice::PreparePost(const FrameDesc& frame) {
+    post_ = {};
+    for (const PostEffect& effect : frame.postEffects) {
+        if (post_.count == 4) break;
+        const int i = post_.count;
+        if (const auto* v = std::get_if<VignetteEffect>(&effect); v && v->enabled) {
+            post_.kind[i] = 1;
+            post_.a[i] = glm::vec4(v->color, v->intensity);
+            post_.b[i] = glm::vec4(v->center, v->smoothness, 0);
+            ++post_.count;
+        } else if (const auto* g = std::get_if<ColorGradeEffect>(&effect); g && g->enabled) {
+            post_.kind[i] = 2;
+            post_.a[i] = glm::vec4(g->tint * g->brightness, g->saturation);
+            post_.b[i] = glm::vec4(g->contrast, 0, 0, 0);
+            ++post_.count;
+        }
+    }
+}
+
+void GlRenderDevice::SetPostUniforms(GlProgram& program, glm::ivec2 screenSize) const {
+    program.Set("uPostCount", post_.count);
+    program.SetArray("uPostKind", post_.kind, 4);
+    program.SetArray("uPostA", post_.a, 4);
+    program.SetArray("uPostB", post_.b, 4);
+    program.Set("uPostScreenSize", glm::vec2(screenSize));
 }
 
 void GlRenderDevice::RenderCamera(const FrameDesc& frame, const CameraDesc& camera) {
-    const glm::vec4 rect = glm::round(ViewportPixels(camera.viewport, frameSize_));
+    const glm::vec4 rect = glm::round(ViewportPixels(camera.viewport, sceneDrawSize_));
     if (rect.z <= 0 || rect.w <= 0) return;
     glViewport(GLint(rect.x), GLint(rect.y), GLsizei(rect.z), GLsizei(rect.w));
     glScissor(GLint(rect.x), GLint(rect.y), GLsizei(rect.z), GLsizei(rect.w));
@@ -689,7 +764,7 @@ void GlRenderDevice::RenderCamera(const FrameDesc& frame, const CameraDesc& came
         current = &program;
     };
     auto meshProgram = [&](const MeshRun& run) -> GlProgram& {
-        return *meshPrograms_[run.unlit][shadowsActive_];
+        return *meshPrograms_[run.unlit][shadowsActive_][postInPass_];
     };
 
     ApplyDrawState(kOpaqueMeshes);
@@ -698,9 +773,15 @@ void GlRenderDevice::RenderCamera(const FrameDesc& frame, const CameraDesc& came
         DrawMeshRun(run);
     }
 
+    // After the opaque meshes, so only the pixels they left are shaded. A
+    // solid background is cleared, but the colour effects must reach it too.
     if (camera.clear == ClearFlags::Sky) {
         ApplyDrawState(kSky);
-        DrawSky(frame, camera, basis);
+        DrawBackground(frame, camera, basis, nullptr);
+        current = nullptr;
+    } else if (camera.clear == ClearFlags::ColorAndDepth && postInPass_) {
+        ApplyDrawState(kSky);
+        DrawBackground(frame, camera, basis, &camera.backgroundColor);
         current = nullptr;
     }
 
@@ -713,7 +794,9 @@ void GlRenderDevice::RenderCamera(const FrameDesc& frame, const CameraDesc& came
         } else {
             const QuadRun& run = quadRuns_[draw.run];
             ApplyDrawState(run.additive ? kAdditiveQuads : kBlendedQuads);
-            use(*worldQuadProgram_);
+            GlProgram& program = *worldQuadPrograms_[postInPass_];
+            use(program);
+            program.Set("uPostOffsetWeight", run.additive ? 0.0f : 1.0f);
             DrawQuadRun(run);
         }
     }
@@ -732,15 +815,17 @@ void GlRenderDevice::DrawQuadRun(const QuadRun& run) {
     CountDraw(run.vertexCount / 3);
 }
 
-void GlRenderDevice::DrawSky(const FrameDesc& frame, const CameraDesc& camera,
-                             const CameraBasis& basis) {
+void GlRenderDevice::DrawBackground(const FrameDesc& frame, const CameraDesc& camera,
+                                    const CameraBasis& basis, const glm::vec3* flatColor) {
     const Environment& env = frame.environment;
-    skyProgram_->Use();
-    skyProgram_->Set("uInverseViewProjection", glm::inverse(camera.projection * camera.view));
-    skyProgram_->Set("uCameraPosition", basis.position);
-    skyProgram_->Set("uSkyZenith", env.skyZenith);
-    skyProgram_->Set("uSkyHorizon", env.skyHorizon);
-    skyProgram_->Set("uSkyGround", env.skyGround);
+    GlProgram& program = *skyPrograms_[postInPass_];
+    program.Use();
+    program.Set("uInverseViewProjection", glm::inverse(camera.projection * camera.view));
+    program.Set("uCameraPosition", basis.position);
+    program.Set("uSkyZenith", flatColor ? *flatColor : env.skyZenith);
+    program.Set("uSkyHorizon", flatColor ? *flatColor : env.skyHorizon);
+    program.Set("uSkyGround", flatColor ? *flatColor : env.skyGround);
+    if (postInPass_) SetPostUniforms(program, sceneDrawSize_);
     DrawFullScreenTriangle();
 }
 
@@ -750,67 +835,15 @@ void GlRenderDevice::DrawFullScreenTriangle() {
     CountDraw(1);
 }
 
-bool GlRenderDevice::PostEffectsActive(const FrameDesc& frame) const {
-    return std::any_of(frame.postEffects.begin(), frame.postEffects.end(), [](const PostEffect& e) {
-        return std::visit([](const auto& effect) { return effect.enabled; }, e);
-    });
-}
-
-GlProgram* GlRenderDevice::PostProgram(bool radialBlur,
-                                       const std::vector<ColorEffectKind>& colorEffects) {
-    std::string key = radialBlur ? "B" : "-";
-    for (ColorEffectKind kind : colorEffects) key += kind == ColorEffectKind::Vignette ? 'V' : 'G';
-    auto found = postPrograms_.find(key);
-    if (found == postPrograms_.end()) {
-        const ShaderPair pair = PostShader(dialect_, radialBlur, colorEffects);
-        std::string error;  // a failure falls back to the plain frame, see ApplyPostEffects
-        found =
-            postPrograms_.emplace(key, GlProgram::Build(pair.vertex, pair.fragment, error)).first;
-    }
-    return found->second.get();
-}
-
-void GlRenderDevice::ApplyPostEffects(const FrameDesc& frame) {
-    const RadialBlurEffect* blur = nullptr;
-    std::vector<ColorEffectKind> kinds;
-    for (const PostEffect& effect : frame.postEffects) {
-        if (const auto* b = std::get_if<RadialBlurEffect>(&effect); b && b->enabled && !blur)
-            blur = b;
-        if (const auto* v = std::get_if<VignetteEffect>(&effect); v && v->enabled)
-            kinds.push_back(ColorEffectKind::Vignette);
-        if (const auto* g = std::get_if<ColorGradeEffect>(&effect); g && g->enabled)
-            kinds.push_back(ColorEffectKind::ColorGrade);
-    }
-    GlProgram* program = PostProgram(blur != nullptr, kinds);
+void GlRenderDevice::ApplyRadialBlur(const RadialBlurEffect& blur) {
     UseTarget(0, frameSize_);
     ApplyDrawState(kPostEffects);
-    if (!program) {
-        Blit(sceneFramebuffer_, 0);  // our shader failed on this driver: show the frame as it is
-        return;
-    }
-    program->Use();
-    program->Set("uScene", 0);
-    if (blur) {
-        program->Set("uBlurCenter", blur->center);
-        program->Set("uBlurStrength", blur->strength);
-    }
-    size_t index = 0;
-    for (const PostEffect& effect : frame.postEffects) {
-        const std::string n = std::to_string(index);
-        if (const auto* v = std::get_if<VignetteEffect>(&effect); v && v->enabled) {
-            program->Set(("uVignette" + n + "Color").c_str(), v->color);
-            program->Set(("uVignette" + n + "Center").c_str(), v->center);
-            program->Set(("uVignette" + n + "Intensity").c_str(), v->intensity);
-            program->Set(("uVignette" + n + "Smoothness").c_str(), v->smoothness);
-            ++index;
-        } else if (const auto* g = std::get_if<ColorGradeEffect>(&effect); g && g->enabled) {
-            program->Set(("uGrade" + n + "Saturation").c_str(), g->saturation);
-            program->Set(("uGrade" + n + "Contrast").c_str(), g->contrast);
-            program->Set(("uGrade" + n + "Brightness").c_str(), g->brightness);
-            program->Set(("uGrade" + n + "Tint").c_str(), g->tint);
-            ++index;
-        }
-    }
+    GlProgram& program = *radialBlurProgram_;
+    program.Use();
+    program.Set("uScene", 0);
+    program.Set("uBlurCenter", blur.center);
+    program.Set("uBlurStrength", blur.strength);
+    SetPostUniforms(program, frameSize_);  // the colour effects follow on the screen's pixels
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, sceneColor_);
     DrawFullScreenTriangle();

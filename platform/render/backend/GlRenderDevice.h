@@ -2,7 +2,7 @@
 
 #include <GLES3/gl3.h>
 
-#include <map>
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -18,13 +18,18 @@ struct GlDeviceOptions {
     // Multisampled 3D drawing (resolved before the post effects); phones
     // do 4 nearly for free, software rasterisers pay for every sample.
     int msaaSamples = 0;
-    int shadowMapSize = 2048;
+    // The largest shadow map; a small view or a light asking for less gets a
+    // smaller one (see DirectionalLight::shadowResolution).
+    int shadowMapSize = 1024;
 };
 
 // Draws frames with the GL or GLES context current on this thread. Opaque
 // meshes are instanced by mesh, texture and lighting model, so colour
 // variations of one shape cost one draw call; transparent things (blended
-// meshes, sprites, lines, particles) are sorted far to near.
+// meshes, sprites, lines, particles) are sorted far to near. The shadow map
+// is drawn again only when a caster or the light moved; colour effects are
+// applied as the scene is drawn, and only the radial blur takes a pass of
+// its own. A steady frame allocates nothing: work lists keep their memory.
 class GlRenderDevice final : public RenderDevice {
 public:
     [[nodiscard]] static std::unique_ptr<GlRenderDevice> Create(
@@ -48,6 +53,9 @@ private:
         GLuint vertexBuffer = 0;
         GLuint indexBuffer = 0;
         GLsizei indexCount = 0;
+        // Where the vertex array's instance attributes point in the instance
+        // buffer; a batch that starts there needs no new set-up.
+        size_t instanceBase = SIZE_MAX;
     };
     struct GpuTexture {
         GLuint id = 0;
@@ -59,7 +67,7 @@ private:
     };
     // A run of instances of one mesh with one texture and lighting model.
     struct MeshRun {
-        const GpuMesh* mesh;
+        GpuMesh* mesh;
         GLuint texture;
         bool unlit;
         uint32_t firstInstance;
@@ -81,27 +89,37 @@ private:
         size_t run;
     };
 
+    // The frame's colour effects as the POST shader variants take them.
+    struct PostUniforms {
+        int count = 0;
+        int kind[4] = {};
+        glm::vec4 a[4]{}, b[4]{};
+    };
+
     GlRenderDevice(GlDialect dialect, const GlDeviceOptions& options)
         : dialect_(dialect), options_(options) {}
     bool Init(std::string& error);
-    GlProgram* PostProgram(bool radialBlur, const std::vector<ColorEffectKind>& colorEffects);
+    void PreparePost(const FrameDesc& frame);
+    void SetPostUniforms(GlProgram& program, glm::ivec2 screenSize) const;
+    void EnsureShadowMap(int size);
 
     void RenderShadowMap(const FrameDesc& frame);
     void RenderCamera(const FrameDesc& frame, const CameraDesc& camera);
     void CollectCamera(const FrameDesc& frame, const CameraDesc& camera, const CameraBasis& basis);
     void DrawMeshRun(const MeshRun& run);
     void DrawQuadRun(const QuadRun& run);
-    void DrawSky(const FrameDesc& frame, const CameraDesc& camera, const CameraBasis& basis);
+    // The sky gradient, or one colour, where nothing was drawn.
+    void DrawBackground(const FrameDesc& frame, const CameraDesc& camera, const CameraBasis& basis,
+                        const glm::vec3* flatColor);
     void DrawFullScreenTriangle();
     void SetSceneUniforms(GlProgram& program, const FrameDesc& frame, const CameraDesc& camera,
                           const CameraBasis& basis);
-    bool PostEffectsActive(const FrameDesc& frame) const;
-    void ApplyPostEffects(const FrameDesc& frame);
+    void ApplyRadialBlur(const RadialBlurEffect& blur);
     void DrawOverlay(const FrameDesc& frame);
     void EnsureSceneTarget(const glm::ivec2& size);
     void EnsureMultisampleTarget(const glm::ivec2& size);
-    void Blit(GLuint fromFramebuffer, GLuint toFramebuffer);
-    void DrawInstances(const GpuMesh& mesh, uint32_t firstInstance, uint32_t instanceCount);
+    void Blit(GLuint fromFramebuffer, glm::ivec2 fromSize, GLuint toFramebuffer, glm::ivec2 toSize);
+    void DrawInstances(GpuMesh& mesh, uint32_t firstInstance, uint32_t instanceCount);
     GLuint TextureId(TextureHandle texture, GLuint fallback) const;
     void CountDraw(int64_t triangles);
 
@@ -111,12 +129,13 @@ private:
     std::unordered_map<uint32_t, GpuMesh> meshes_;
     std::unordered_map<uint32_t, GpuTexture> textures_;
 
-    std::unique_ptr<GlProgram> meshPrograms_[2][2];  // [unlit][shadows]
+    // [post] indexes the variants with the colour effects drawn in.
+    std::unique_ptr<GlProgram> meshPrograms_[2][2][2];  // [unlit][shadows][post]
     std::unique_ptr<GlProgram> shadowProgram_;
-    std::unique_ptr<GlProgram> worldQuadProgram_;
-    std::unique_ptr<GlProgram> skyProgram_;
+    std::unique_ptr<GlProgram> worldQuadPrograms_[2];
+    std::unique_ptr<GlProgram> skyPrograms_[2];
     std::unique_ptr<GlProgram> overlayProgram_;
-    std::map<std::string, std::unique_ptr<GlProgram>> postPrograms_;
+    std::unique_ptr<GlProgram> radialBlurProgram_;
 
     GLuint instanceBuffer_ = 0;
     GLuint worldQuadVao_ = 0, worldQuadBuffer_ = 0;
@@ -124,6 +143,7 @@ private:
     GLuint emptyVao_ = 0;
     GLuint whiteTexture_ = 0, softDotTexture_ = 0;
     GLuint shadowFramebuffer_ = 0, shadowMap_ = 0;
+    int shadowMapSize_ = 0;
     GLuint sceneFramebuffer_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
     glm::ivec2 sceneSize_{0};
     GLuint msaaFramebuffer_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
@@ -133,7 +153,25 @@ private:
     GLuint atlasTexture_ = 0;
     OverlayGeometry overlay_;
 
-    // Per-camera work lists, kept to reuse their memory.
+    struct OpaqueKey {
+        bool unlit;
+        GLuint texture;
+        uint32_t mesh;
+        float depth;
+        size_t item;
+    };
+    enum class TransparentKind { Mesh, Sprite, Line, Particles };
+    struct TransparentKey {
+        float depth;
+        TransparentKind kind;
+        size_t index;
+    };
+
+    // Per-frame and per-camera work lists, kept to reuse their memory.
+    std::vector<size_t> cameraOrder_;
+    std::vector<size_t> casters_;
+    std::vector<OpaqueKey> opaqueKeys_;
+    std::vector<TransparentKey> transparentKeys_;
     std::vector<Instance> instances_;
     std::vector<WorldVertex> worldVertices_;
     std::vector<MeshRun> opaqueRuns_;
@@ -141,9 +179,18 @@ private:
     std::vector<QuadRun> quadRuns_;
     std::vector<TransparentDraw> transparentDraws_;
 
+    // What the shadow map holds: the casters' meshes and poses under this light.
+    std::vector<uint32_t> shadowMeshes_;
+    std::vector<glm::mat4> shadowModels_;
+    glm::mat4 shadowLightViewProjection_{0.0f};
+
     bool shadowsActive_ = false;
     glm::mat4 shadowMatrix_{1.0f};
     glm::ivec2 frameSize_{0};
+    glm::ivec2 sceneDrawSize_{
+        0};  // the 3D scene's pixels: the frame's, or fewer at a lower render scale
+    bool postInPass_ = false;
+    PostUniforms post_;
     RenderStats stats_;
 };
 

@@ -30,6 +30,46 @@ vec3 ApplyFog(vec3 linearColor, vec3 worldPosition) {
 }
 )";
 
+// The frame's colour effects, applied where each pixel is drawn so that no
+// separate full-screen pass is needed (the overlay comes later and is not
+// affected). Effects run in list order: kind 1 a vignette (a: colour and
+// intensity, b: centre and smoothness), kind 2 a grade (a: brightness times
+// tint and saturation, b: contrast). Every step is affine in the colour, so
+// blending over what is there gives the same picture as grading the blend;
+// additive light (offsetWeight 0) takes only the linear part, as adding it to
+// an already graded pixel must.
+constexpr const char* kPostColor = R"(
+#ifdef POST
+uniform int uPostCount;
+uniform int uPostKind[4];
+uniform vec4 uPostA[4];
+uniform vec4 uPostB[4];
+uniform vec2 uPostScreenSize;
+vec3 PostColor(vec3 c, float offsetWeight) {
+    vec2 uv = gl_FragCoord.xy / uPostScreenSize;
+    for (int i = 0; i < 4; ++i) {
+        if (i >= uPostCount) break;
+        vec4 a = uPostA[i];
+        vec4 b = uPostB[i];
+        if (uPostKind[i] == 1) {
+            float r = length(uv - b.xy) * 1.41421356;  // 1 at the corners
+            float amount = a.w * smoothstep(1.0 - b.z, 1.0 + 0.25 * b.z, r);
+            c = mix(c, a.rgb * offsetWeight, amount);
+        } else {
+            c *= a.rgb;
+            float luma = dot(c, vec3(0.2126, 0.7152, 0.0722));
+            c = mix(vec3(luma), c, a.w);
+            c = (c - 0.5 * offsetWeight) * b.x + 0.5 * offsetWeight;
+            c = clamp(c, 0.0, offsetWeight > 0.5 ? 1.0 : 1e9);
+        }
+    }
+    return c;
+}
+#else
+vec3 PostColor(vec3 c, float offsetWeight) { return c; }
+#endif
+)";
+
 // What an instanced mesh draw reads: per vertex, then per instance the model
 // matrix column by column and the tint (the device's vertex and instance layouts).
 constexpr const char* kMeshInputs = R"(
@@ -128,7 +168,7 @@ void main() {
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
     color *= ambient + uLightColor * diffuse;
 #endif
-    oColor = vec4(sqrt(ApplyFog(color, vWorldPosition)), albedo.a);
+    oColor = vec4(PostColor(sqrt(ApplyFog(color, vWorldPosition)), 1.0), albedo.a);
 }
 )";
 
@@ -157,10 +197,11 @@ void main() {
 
 constexpr const char* kWorldQuadFragment = R"(
 in vec3 vWorldPosition;
+uniform float uPostOffsetWeight;  // 0 for additive blending
 out vec4 oColor;
 void main() {
     vec4 c = TintedTexel();
-    oColor = vec4(sqrt(ApplyFog(c.rgb * c.rgb, vWorldPosition)), c.a);
+    oColor = vec4(PostColor(sqrt(ApplyFog(c.rgb * c.rgb, vWorldPosition)), uPostOffsetWeight), c.a);
 }
 )";
 
@@ -189,7 +230,7 @@ void main() {
     float h = normalize(vFarPoint.xyz / vFarPoint.w - uCameraPosition).y;
     vec3 c = h >= 0.0 ? mix(uSkyHorizon, uSkyZenith, sqrt(h))
                       : mix(uSkyHorizon, uSkyGround, sqrt(min(-h * 4.0, 1.0)));
-    oColor = vec4(c, 1.0);
+    oColor = vec4(PostColor(c, 1.0), 1.0);
 }
 )";
 
@@ -207,56 +248,48 @@ out vec4 oColor;
 void main() { oColor = TintedTexel(); }
 )";
 
-constexpr const char* kPostFunctions = R"(
+// The arrow camera's look: the scene smeared towards a sharp centre, then the
+// colour effects. Only this needs the scene drawn apart first.
+constexpr const char* kRadialBlurFragment = R"(
 in vec2 vUv;
 uniform sampler2D uScene;
-out vec4 oColor;
-vec3 Vignette(vec3 c, vec3 color, vec2 center, float intensity, float smoothness) {
-    float r = length(vUv - center) * 1.41421356;  // 1 at the corners
-    float amount = intensity * smoothstep(1.0 - smoothness, 1.0 + 0.25 * smoothness, r);
-    return mix(c, color, amount);
-}
-vec3 Grade(vec3 c, float saturation, float contrast, float brightness, vec3 tint) {
-    c *= brightness * tint;
-    float luma = dot(c, vec3(0.2126, 0.7152, 0.0722));
-    c = mix(vec3(luma), c, saturation);
-    return clamp((c - 0.5) * contrast + 0.5, 0.0, 1.0);
-}
-#ifdef RADIAL_BLUR
 uniform vec2 uBlurCenter;
 uniform float uBlurStrength;
-vec3 SampleScene() {
+out vec4 oColor;
+void main() {
     vec2 step = (uBlurCenter - vUv) * (uBlurStrength / 7.0);
     vec3 sum = vec3(0.0);
     for (int i = 0; i < 8; ++i) sum += texture(uScene, vUv + step * float(i)).rgb;
-    return sum * 0.125;
+    oColor = vec4(PostColor(sum * 0.125, 1.0), 1.0);
 }
-#else
-vec3 SampleScene() { return texture(uScene, vUv).rgb; }
-#endif
 )";
+
+std::string PostDefine(bool post) {
+    return post ? "#define POST\n" : "";
+}
 
 }  // namespace
 
-ShaderPair MeshShader(GlDialect dialect, bool unlit, bool shadows) {
-    std::string defines;
+ShaderPair MeshShader(GlDialect dialect, bool unlit, bool shadows, bool post) {
+    std::string defines = PostDefine(post);
     if (unlit) defines += "#define UNLIT\n";
     if (shadows) defines += "#define SHADOWS\n";
     return Pair(dialect, defines, std::string(kMeshInputs) + kMeshVertex,
-                std::string(kFog) + kTintedTexture + kMeshFragment);
+                std::string(kFog) + kPostColor + kTintedTexture + kMeshFragment);
 }
 
 ShaderPair ShadowDepthShader(GlDialect dialect) {
     return Pair(dialect, "", std::string(kMeshInputs) + kShadowVertex, kShadowFragment);
 }
 
-ShaderPair WorldQuadShader(GlDialect dialect) {
-    return Pair(dialect, "", std::string(kQuadInputs) + kWorldQuadVertex,
-                std::string(kFog) + kTintedTexture + kWorldQuadFragment);
+ShaderPair WorldQuadShader(GlDialect dialect, bool post) {
+    return Pair(dialect, PostDefine(post), std::string(kQuadInputs) + kWorldQuadVertex,
+                std::string(kFog) + kPostColor + kTintedTexture + kWorldQuadFragment);
 }
 
-ShaderPair SkyShader(GlDialect dialect) {
-    return Pair(dialect, "", kFullScreenVertex, kSkyFragment);
+ShaderPair SkyShader(GlDialect dialect, bool post) {
+    return Pair(dialect, PostDefine(post), kFullScreenVertex,
+                std::string(kPostColor) + kSkyFragment);
 }
 
 ShaderPair OverlayShader(GlDialect dialect) {
@@ -264,28 +297,9 @@ ShaderPair OverlayShader(GlDialect dialect) {
                 std::string(kTintedTexture) + kOverlayFragment);
 }
 
-ShaderPair PostShader(GlDialect dialect, bool radialBlur,
-                      const std::vector<ColorEffectKind>& colorEffects) {
-    std::string uniforms, body = "    vec3 c = SampleScene();\n";
-    for (size_t i = 0; i < colorEffects.size(); ++i) {
-        const std::string n = std::to_string(i);
-        if (colorEffects[i] == ColorEffectKind::Vignette) {
-            const std::string p = "uVignette" + n;
-            uniforms += "uniform vec3 " + p + "Color;\nuniform vec2 " + p + "Center;\n" +
-                        "uniform float " + p + "Intensity;\nuniform float " + p + "Smoothness;\n";
-            body += "    c = Vignette(c, " + p + "Color, " + p + "Center, " + p + "Intensity, " +
-                    p + "Smoothness);\n";
-        } else {
-            const std::string p = "uGrade" + n;
-            uniforms += "uniform float " + p + "Saturation;\nuniform float " + p + "Contrast;\n" +
-                        "uniform float " + p + "Brightness;\nuniform vec3 " + p + "Tint;\n";
-            body += "    c = Grade(c, " + p + "Saturation, " + p + "Contrast, " + p +
-                    "Brightness, " + p + "Tint);\n";
-        }
-    }
-    const std::string fragment = std::string(kPostFunctions) + uniforms + "void main() {\n" + body +
-                                 "    oColor = vec4(c, 1.0);\n}\n";
-    return Pair(dialect, radialBlur ? "#define RADIAL_BLUR\n" : "", kFullScreenVertex, fragment);
+ShaderPair RadialBlurShader(GlDialect dialect) {
+    return Pair(dialect, PostDefine(true), kFullScreenVertex,
+                std::string(kPostColor) + kRadialBlurFragment);
 }
 
 }  // namespace render

@@ -4,29 +4,26 @@
 // dialect's header, then defines, then a body in the common subset.
 
 #include <string>
-#include <vector>
 
 namespace render {
 
 enum class GlDialect { Es300, Core330 };
-
-enum class ColorEffectKind { Vignette, ColorGrade };
 
 struct ShaderPair {
     std::string vertex;
     std::string fragment;
 };
 
-// Variants: lit or unlit, with or without the shadow map.
-ShaderPair MeshShader(GlDialect dialect, bool unlit, bool shadows);
+// Variants: lit or unlit, with or without the shadow map. With `post` the
+// frame's colour effects (vignette, grade) are applied as each pixel is
+// drawn; their uniforms are uPostCount, uPostKind[4], uPostA[4], uPostB[4]
+// and uPostScreenSize.
+ShaderPair MeshShader(GlDialect dialect, bool unlit, bool shadows, bool post);
 ShaderPair ShadowDepthShader(GlDialect dialect);
-ShaderPair WorldQuadShader(GlDialect dialect);  // lines, particles, sprites
-ShaderPair SkyShader(GlDialect dialect);
+ShaderPair WorldQuadShader(GlDialect dialect, bool post);  // lines, particles, sprites
+ShaderPair SkyShader(GlDialect dialect, bool post);
 ShaderPair OverlayShader(GlDialect dialect);
-// One pass: an optional radial blur while sampling the scene, then the colour
-// effects in order. Uniforms of colour effect i carry the index in their
-// names (uVignette0Intensity, uGrade1Tint, ...).
-ShaderPair PostShader(GlDialect dialect, bool radialBlur,
-                      const std::vector<ColorEffectKind>& colorEffects);
+// The radial blur of the scene texture, then the colour effects.
+ShaderPair RadialBlurShader(GlDialect dialect);
 
 }  // namespace render

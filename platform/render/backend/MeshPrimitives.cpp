@@ -241,4 +241,15 @@ MeshData PlaneMesh(const glm::vec2& size, int subdivisions) {
     return builder.Take();
 }
 
+MeshData PrimitiveMesh(std::string_view name, bool* known) {
+    if (known) *known = true;
+    if (name == "Sphere") return SphereMesh();
+    if (name == "Capsule") return CapsuleMesh();
+    if (name == "Cylinder") return CylinderMesh();
+    if (name == "Cone") return ConeMesh();
+    if (name == "Plane") return PlaneMesh();
+    if (known) *known = name == "Box";
+    return BoxMesh();
+}
+
 }  // namespace render

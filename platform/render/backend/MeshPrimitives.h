@@ -6,6 +6,7 @@
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <string_view>
 
 #include "platform/render/backend/MeshData.h"
 
@@ -26,6 +27,10 @@ MeshData ConeMesh(float radius = 0.5f, float height = 1.0f, int segments = 16,
                   Shading shading = Shading::Flat);
 // Lies in the x/z plane facing +y.
 MeshData PlaneMesh(const glm::vec2& size = glm::vec2(10.0f), int subdivisions = 1);
+
+// A primitive by its component name ("Box", "Sphere", "Capsule", "Cylinder",
+// "Cone", "Plane"); false in `known` and a box for any other name.
+MeshData PrimitiveMesh(std::string_view name, bool* known = nullptr);
 
 // Splits shared vertices so every triangle gets its own face normal.
 MeshData FlattenShading(const MeshData& mesh);

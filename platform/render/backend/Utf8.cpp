@@ -6,6 +6,12 @@ namespace render {
 
 std::u32string DecodeUtf8(std::string_view text) {
     std::u32string out;
+    DecodeUtf8(text, out);
+    return out;
+}
+
+void DecodeUtf8(std::string_view text, std::u32string& out) {
+    out.clear();
     out.reserve(text.size());
     size_t i = 0;
     while (i < text.size()) {
@@ -39,7 +45,6 @@ std::u32string DecodeUtf8(std::string_view text) {
         out.push_back(valid ? cp : kReplacementCharacter);
         i += consumed;
     }
-    return out;
 }
 
 }  // namespace render

@@ -48,7 +48,10 @@ void AppendLine(std::vector<WorldVertex>& out, const LineDesc& line, const Camer
     if (p.size() < 2) return;
     const float half = line.width * 0.5f;
     // One pair of edge points per polyline point, offset across the ribbon.
-    std::vector<glm::vec3> left(p.size()), right(p.size());
+    // Scratch kept from frame to frame (drawing happens on one thread).
+    static std::vector<glm::vec3> left, right;
+    left.resize(p.size());
+    right.resize(p.size());
     for (size_t i = 0; i < p.size(); ++i) {
         glm::vec3 along = p[std::min(i + 1, p.size() - 1)] - p[i == 0 ? 0 : i - 1];
         if (glm::dot(along, along) < 1e-12f) along = camera.right;
@@ -70,10 +73,13 @@ void AppendLine(std::vector<WorldVertex>& out, const LineDesc& line, const Camer
 
 void AppendParticles(std::vector<WorldVertex>& out, const ParticleBatch& batch,
                      const CameraBasis& camera) {
-    std::vector<size_t> order(batch.particles.size());
+    // Scratch kept from frame to frame (drawing happens on one thread).
+    static std::vector<size_t> order;
+    static std::vector<float> depth;
+    order.resize(batch.particles.size());
     std::iota(order.begin(), order.end(), size_t(0));
     if (batch.blend == ParticleBlend::Alpha) {
-        std::vector<float> depth(order.size());
+        depth.resize(order.size());
         for (size_t i = 0; i < order.size(); ++i) {
             depth[i] = glm::dot(batch.particles[i].position - camera.position, camera.forward);
         }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioDevice.h"
 
 namespace audio {
 namespace {
@@ -39,11 +40,13 @@ Levels Measure(const AudioClip& clip) {
     return levels;
 }
 
-constexpr int kFileRate = 22050;
-constexpr int kPhoneRate = 48000;
+// The files are stored at the rate the game's output asks for, so they play
+// without resampling; some phones give 44.1 kHz instead.
+constexpr int kFileRate = AudioDevice::kPreferredRate;
+constexpr int kPhoneRate = 44100;
 
-// At the files' own rate to see what was written; at a phone's usual output
-// rate to see what is heard, peaks between the file's samples included.
+// At the files' own rate to see what was written; at the other usual output
+// rate to see what is heard there, peaks between the file's samples included.
 std::shared_ptr<const AudioClip> LoadSound(const std::string& name, int rate) {
     const auto result = AudioClip::Load((kSounds / (name + ".wav")).string(), rate);
     EXPECT_TRUE(result.Ok()) << result.error;
@@ -99,8 +102,9 @@ TEST(SoundAssetsTest, MusicLoopsWithoutAClick) {
 TEST(SoundAssetsTest, FilesStaySmall) {
     std::uintmax_t total = 0;
     for (const auto& entry : fs::directory_iterator(kSounds)) total += entry.file_size();
-    EXPECT_LE(fs::file_size(kSounds / "music.wav"), 3u * 1024 * 1024);
-    EXPECT_LE(total, 4u * 1024 * 1024);
+    // At 48 kHz, 16-bit mono: the music's 46 s take 4.4 MB.
+    EXPECT_LE(fs::file_size(kSounds / "music.wav"), 5u * 1024 * 1024);
+    EXPECT_LE(total, 8u * 1024 * 1024);
 }
 
 }  // namespace
