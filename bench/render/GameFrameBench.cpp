@@ -7,6 +7,7 @@
 //   bench_game_frame                      # LP_NUM_THREADS defaults to 2 here
 //   ARCHERY_BENCH_LEVEL=12 bench_game_frame
 //
+// Quality 3 is high (everything drawn), 2 medium, 1 low: the device's graphics setting.
 // The heaviest stage is the one whose first frame in play draws the most
 // triangles; the bench finds it unless ARCHERY_BENCH_LEVEL names a level.
 #include <GLES3/gl3.h>
@@ -21,12 +22,12 @@
 
 #include "gameplay/Gameplay.h"
 #include "platform/core/Core.h"
+#include "platform/headless/HeadlessGame.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/backend/MeshPrimitives.h"
 #include "platform/render/backend/RenderDevice.h"
-#include "platform/headless/HeadlessGame.h"
 #include "tools/level_checker/LevelRun.h"
 
 namespace {
@@ -36,7 +37,7 @@ using Clock = std::chrono::steady_clock;
 // The game in a real window; TestGame is headless and draws nothing.
 class WindowedGame {
 public:
-    WindowedGame(int width, int height) {
+    WindowedGame(int width, int height, int quality) {
         dataDir_ = headless::HeadlessGame::MakeTempDir("archery-bench-data");
         core::EngineOptions options;
         options.width = width;
@@ -48,6 +49,9 @@ public:
         engine_ = std::make_unique<core::Engine>(options);
         engine_->Start();
         core::Log::SetLevel(core::LogLevel::Error);
+        std::string error;
+        core::PreferencesStore::SetFromText("GraphicsQuality=" + std::to_string(quality), error);
+        core::PersistedBase::ForgetAll();
     }
     ~WindowedGame() {
         engine_.reset();
@@ -135,7 +139,7 @@ double TimeOf(auto&& draw) {
 }
 
 void BM_HeaviestStageAgainstBareDraw(benchmark::State& state) {
-    WindowedGame game(int(state.range(0)), int(state.range(1)));
+    WindowedGame game(int(state.range(0)), int(state.range(1)), int(state.range(2)));
     render::RenderSystem* renderer = game.renderer();
     if (!renderer) return state.SkipWithError("no window or GL context");
     const int level = HeaviestLevel(game);
@@ -159,9 +163,11 @@ void BM_HeaviestStageAgainstBareDraw(benchmark::State& state) {
 }
 
 BENCHMARK(BM_HeaviestStageAgainstBareDraw)
-    ->ArgNames({"w", "h"})
-    ->Args({1280, 720})
-    ->Args({540, 960})
+    ->ArgNames({"w", "h", "quality"})
+    ->Args({1280, 720, 3})
+    ->Args({540, 960, 3})
+    ->Args({540, 960, 2})
+    ->Args({540, 960, 1})
     ->Iterations(240)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

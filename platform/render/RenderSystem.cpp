@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+
 #include "platform/render/Camera.h"
+#include "platform/render/GraphicsQuality.h"
 #include "platform/render/Light.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
@@ -289,6 +291,30 @@ void RenderSystem::Gather() {
     overlayUsed_ = 0;
     for (auto& provider : Providers()) provider(f, *this);
     f.overlay.resize(overlayUsed_);
+
+    const QualitySettings quality = GraphicsQuality::SettingsOf(GraphicsQuality::Get());
+    f.light.shadows = f.light.shadows && quality.shadows;
+    f.light.shadowResolution = quality.shadowResolution;
+    f.renderScale = quality.renderScale;
+    if (!quality.colorEffects) {
+        std::erase_if(f.postEffects, [](const PostEffect& e) { return !std::holds_alternative<RadialBlurEffect>(e); });
+    }
+}
+
+void RenderSystem::ChooseQualityOnce() {
+    if (GraphicsQuality::Chosen()) return;
+    // Frames from the start of the run to the end of its first seconds: the
+    // first ones load scenes, later ones are what play costs on this device.
+    constexpr int kSkippedFrames = 30, kMeasuredFrames = 90;
+    const auto now = std::chrono::steady_clock::now();
+    if (qualityFrames_ >= kSkippedFrames)
+        qualityMs_ += std::chrono::duration<double, std::milli>(now - lastRenderStart_).count();
+    lastRenderStart_ = now;
+    if (++qualityFrames_ < kSkippedFrames + kMeasuredFrames) return;
+    const double mean = qualityMs_ / kMeasuredFrames;
+    const Quality chosen = GraphicsQuality::ForFrameTime(mean);
+    GraphicsQuality::Set(chosen);
+    core::LogInfo("graphics quality ", GraphicsQuality::Name(chosen), " for frames of ", mean, " ms");
 }
 
 void RenderSystem::Render() {
@@ -299,6 +325,7 @@ void RenderSystem::Render() {
         requestedShots_.push_back(options_.screenshotFile);
     // A headless scenario pays for drawing only on the frames it keeps.
     if (options_.headless && options_.screenshotFile.empty() && requestedShots_.empty()) return;
+    if (!options_.headless) ChooseQualityOnce();
     Gather();
     device_->Render(frame_);
     stats_ = device_->LastFrameStats();

@@ -5,6 +5,7 @@
 // It also owns the window, so it feeds the window's input into the engine.
 // Headless runs without a screenshot or a scenario make no window and draw
 // nothing; a headless scenario draws only the frames it takes pictures of.
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -57,6 +58,8 @@ public:
 
 private:
     void Gather();
+    // In a window, until the player's device has a quality: times the first seconds.
+    void ChooseQualityOnce();
 
     core::EngineOptions options_;
     std::unique_ptr<Window> window_;
@@ -67,6 +70,9 @@ private:
     FrameDesc frame_;
     size_t overlayUsed_ = 0;
     std::vector<Camera*> cameras_;
+    int qualityFrames_ = 0;
+    double qualityMs_ = 0;
+    std::chrono::steady_clock::time_point lastRenderStart_;
     RenderStats stats_;
     bool quit_ = false;
     std::vector<core::KeyCode> releaseNextFrame_;

@@ -15,8 +15,8 @@
 
 #include "gameplay/Gameplay.h"
 #include "platform/core/Core.h"
-#include "shooting/Shooting.h"
 #include "platform/headless/HeadlessGame.h"
+#include "shooting/Shooting.h"
 
 extern "C" char __executable_start;
 extern "C" char __etext;
@@ -115,6 +115,8 @@ protected:
         core::Log::SetLevel(core::LogLevel::Error);
         std::string error;
         core::PreferencesStore::SetFromText("CompletedLevels=2", error);
+        // Chosen already, so the run does not time its first frames and choose one mid-count.
+        core::PreferencesStore::SetFromText("GraphicsQuality=3", error);
         core::PersistedBase::ForgetAll();
         ASSERT_TRUE(core::SceneManager::LoadNow("GamePlay"));
         Frames(3);

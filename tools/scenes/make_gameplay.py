@@ -468,16 +468,24 @@ def switch_row(name, caption, y, setting):
 
 def settings_panel():
     content = [
-        volume_row("Sound", "SOUND", 260, "SoundSettings"),
-        volume_row("Music", "MUSIC", 100, "MusicSettings"),
-        switch_row("Vibration", "VIBRATION", -60, "VibrationManager"),
+        volume_row("Sound", "SOUND", 340, "SoundSettings"),
+        volume_row("Music", "MUSIC", 180, "MusicSettings"),
+        switch_row("Vibration", "VIBRATION", 20, "VibrationManager"),
         # The winning shot shown again before the win panel.
-        switch_row("Replay", "REPLAY", -220, "ReplaySettings"),
-        push_button("DoneButton", "DONE", (0, -400), (500, 140), GREEN, GREEN_DARK,
+        switch_row("Replay", "REPLAY", -140, "ReplaySettings"),
+        # Graphics quality: the button steps it down and names it.
+        node("Graphics", rect((0, -300), (820, 140)), children=[
+            node("Caption", rect((-230, 0), (340, 100)), [text("GRAPHICS", 48, WHITE, True, "MiddleLeft")]),
+            push_button("Button", "HIGH", (200, 0), (280, 100), SLATE, SLATE_DARK,
+                        [("Canvas/Settings/Panel/Graphics/Button", "Switch")], font=44,
+                        extra_components=[{"type": "GraphicsQualitySwitch",
+                                           "label": "Canvas/Settings/Panel/Graphics/Button/Label"}]),
+        ]),
+        push_button("DoneButton", "DONE", (0, -480), (500, 140), GREEN, GREEN_DARK,
                     [("Canvas/Settings/Panel/DoneButton", "Hide")], font=60,
                     extra_components=[{"type": "PanelToggle", "panel": "Canvas/Settings"}]),
     ]
-    return modal("Settings", (900, 1040), "SETTINGS", BLUE, BLUE_DARK, content)
+    return modal("Settings", (900, 1200), "SETTINGS", BLUE, BLUE_DARK, content)
 
 
 def quit_panel():
