@@ -148,7 +148,10 @@ TextureHandle RenderSystem::Texture(const std::string& assetPath) {
     if (assetPath.empty() || !device_) return {};
     if (auto it = textures_.find(assetPath); it != textures_.end()) return it->second;
     std::string error;
-    TextureHandle t = device_->LoadTexture(core::Assets::FileOf(assetPath, ".png").string(), error);
+    // Pictures are drawn near their own size: making mipmaps at load would
+    // only slow the start.
+    TextureHandle t = device_->LoadTexture(core::Assets::FileOf(assetPath, ".png").string(), error,
+                                           {.mipmaps = false});
     if (!t) core::LogError("texture '", assetPath, "': ", error);
     return textures_[assetPath] = t;  // a missing one is not tried again every frame
 }
