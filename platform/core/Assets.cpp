@@ -30,24 +30,61 @@ const std::initializer_list<std::string_view> kComponentReserved = {"type", "ena
 }  // namespace
 
 // Builds the objects of one file. Paths and ids are those of this file only.
+// A nested template gets a builder of its own, linked to the one that asked
+// for it, so a cycle of templates and the total depth are seen across files.
 class AssetBuilder {
 public:
-    explicit AssetBuilder(LoadContext& ctx) : ctx_(ctx) {
+    // Deeper than any real content: a scene, its templates and theirs nest
+    // about 20 levels. A file beyond it would overflow the stack.
+    static constexpr int kMaxDepth = 128;
+
+    explicit AssetBuilder(LoadContext& ctx, const Template* source = nullptr,
+                          const AssetBuilder* outer = nullptr)
+        : ctx_(ctx), source_(source), outer_(outer), depth_(outer ? outer->depth_ : 0) {
         ctx_.resolveObject = [this](std::string_view ref) { return Resolve(ref); };
     }
 
     GameObject* Build(const Json& node, Transform* parent, const std::string& parentPath) {
+        ctx_.objectPath = parentPath;
+        ctx_.field.clear();
         if (!node.is_object()) {
-            ctx_.objectPath = parentPath;
-            ctx_.field.clear();
             ctx_.Error("expected an object node");
             return nullptr;
         }
-        std::string name = node.value("name", std::string("GameObject"));
+        if (depth_ >= kMaxDepth) {
+            ctx_.Error("objects nested deeper than " + std::to_string(kMaxDepth) + " levels");
+            return nullptr;
+        }
+        std::string name = "GameObject";
+        if (auto it = node.find("name"); it != node.end()) {
+            ctx_.field = "name";
+            if (!it->is_string()) {
+                ctx_.Error("expected a string");
+                return nullptr;
+            }
+            if (it->get_ref<const std::string&>().size() > kMaxNameLength) {
+                ctx_.Error("name longer than " + std::to_string(kMaxNameLength) + " characters");
+                return nullptr;
+            }
+            name = it->get<std::string>();
+        }
         std::string path = parentPath.empty() ? name : parentPath + "/" + name;
         ctx_.objectPath = path;
         ctx_.field.clear();
+        ++depth_;
+        GameObject* object = BuildObject(node, name, parent, path);
+        --depth_;
+        if (object && parentPath.empty()) roots_.push_back(object);
+        return object;
+    }
 
+    std::function<GameObject*(std::string_view)> fallback;  // for references leaving the file
+    // Errors of nested templates, which their own contexts recorded.
+    std::vector<std::string> nestedErrors_;
+
+private:
+    GameObject* BuildObject(const Json& node, const std::string& name, Transform* parent,
+                            const std::string& path) {
         GameObject* object = nullptr;
         bool fromTemplate = false;
         if (auto it = node.find("template"); it != node.end()) {
@@ -55,10 +92,8 @@ public:
             if (!object) return nullptr;
             fromTemplate = true;
             if (node.contains("name")) object->name = name;
-            RegisterSubtree(*object, path);
         } else {
             object = World::Current().CreateObject(name, parent, true);
-            Register(path, object);
         }
         ApplyProperties(*object, node, path);
         ApplyComponents(*object, node, path, fromTemplate);
@@ -74,45 +109,52 @@ public:
         return object;
     }
 
-    std::function<GameObject*(std::string_view)> fallback;  // for references leaving the file
-
-private:
+    // A path from one of this file's roots, walked through the objects' own
+    // names and parent links; or an id of this file.
     GameObject* Resolve(std::string_view ref) {
         if (!ref.empty() && ref[0] == '#') {
             auto it = ids_.find(std::string(ref.substr(1)));
             return it == ids_.end() ? nullptr : it->second;
         }
-        auto it = paths_.find(std::string(ref));
-        if (it != paths_.end()) return it->second;
+        const size_t slash = ref.find('/');
+        const std::string_view first = ref.substr(0, slash);
+        auto walk = [&](GameObject* root) -> GameObject* {
+            if (!root || root->name != first) return nullptr;
+            if (slash == std::string_view::npos) return root;
+            Transform* found = root->transform().Find(ref.substr(slash + 1));
+            return found ? &found->gameObject() : nullptr;
+        };
+        for (GameObject* root : roots_)
+            if (GameObject* o = walk(root)) return o;
         return fallback ? fallback(ref) : nullptr;
     }
 
-    void Register(const std::string& path, GameObject* object) { paths_.emplace(path, object); }
-
-    void RegisterSubtree(GameObject& object, const std::string& path) {
-        Register(path, &object);
-        for (Transform* child : object.transform().children())
-            RegisterSubtree(child->gameObject(), path + "/" + child->gameObject().name);
-    }
-
     GameObject* BuildTemplate(const Json& ref, Transform* parent) {
+        ctx_.field = "template";
         if (!ref.is_string()) {
-            ctx_.field = "template";
             ctx_.Error("expected a template path");
             return nullptr;
         }
         const Template* t = Assets::LoadTemplate(ref.get<std::string>());
         if (!t) {
-            ctx_.field = "template";
             ctx_.Error("missing template '" + ref.get<std::string>() + "'");
+            return nullptr;
+        }
+        for (const AssetBuilder* b = this; b; b = b->outer_) {
+            if (b->source_ != t) continue;
+            std::string cycle = t->file;
+            for (const AssetBuilder* c = this; c != b->outer_; c = c->outer_)
+                cycle = c->ctx_.File() + " includes " + cycle;
+            ctx_.Error("template cycle: " + cycle);
             return nullptr;
         }
         // The nested template resolves its own references against its own file.
         LoadContext inner(t->file);
-        AssetBuilder nested(inner);
+        AssetBuilder nested(inner, t, this);
         GameObject* object = nested.Build(t->root, parent, "");
         inner.RunFixups();
         for (const auto& e : inner.Errors()) nestedErrors_.push_back(e);
+        for (const auto& e : nested.nestedErrors_) nestedErrors_.push_back(e);
         return object;
     }
 
@@ -133,8 +175,13 @@ private:
                 } else {
                     object.layer = layer;
                 }
-            } else {
-                FieldCodec<int>::Read(object.layer, *v, ctx_);
+            } else if (int layer = 0; detail::ReadWhole(*v, ctx_, layer)) {
+                if (layer < 0 || layer >= Layers::kCount) {
+                    ctx_.Error("layer " + std::to_string(layer) + " outside 0.." +
+                               std::to_string(Layers::kCount - 1));
+                } else {
+                    object.layer = layer;
+                }
             }
         }
         if (const Json* v = field("active")) {
@@ -239,11 +286,11 @@ private:
     }
 
     LoadContext& ctx_;
-    std::unordered_map<std::string, GameObject*> paths_;
+    const Template* source_;          // the template this builder builds; none for a scene file
+    const AssetBuilder* outer_;       // the builder whose file included this one
+    int depth_;                       // objects under construction, counting the outer builders'
+    std::vector<GameObject*> roots_;  // the file's roots, in order
     std::unordered_map<std::string, GameObject*> ids_;
-
-public:
-    std::vector<std::string> nestedErrors_;
 };
 
 void ReadFields(void* object, const ClassInfo& info, const Json& node, LoadContext& ctx,
@@ -325,7 +372,7 @@ const Template* Assets::LoadTemplate(std::string_view path) {
 GameObject* Assets::Instantiate(const Template* t, Transform* parent) {
     if (!t) return nullptr;
     LoadContext ctx(t->file);
-    AssetBuilder builder(ctx);
+    AssetBuilder builder(ctx, t);
     GameObject* root = builder.Build(t->root, parent, "");
     ctx.RunFixups();
     if (root) World::Current().FinishConstruction(*root);
@@ -336,7 +383,7 @@ GameObject* Assets::Instantiate(const Template* t, const Vector3& position, cons
                                 Transform* parent) {
     if (!t) return nullptr;
     LoadContext ctx(t->file);
-    AssetBuilder builder(ctx);
+    AssetBuilder builder(ctx, t);
     GameObject* root = builder.Build(t->root, parent, "");
     ctx.RunFixups();
     if (!root) return nullptr;

@@ -1,6 +1,8 @@
 #include "platform/core/Dump.h"
 
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "platform/core/Layers.h"
 #include "platform/core/Log.h"
@@ -11,8 +13,7 @@
 
 namespace core {
 namespace {
-void DumpObject(const GameObject& o, const std::string& parentPath, Json& out) {
-    std::string path = parentPath.empty() ? o.name : parentPath + "/" + o.name;
+Json DumpObject(const GameObject& o, const std::string& path) {
     Json node = Json::object();
     node["path"] = path;
     node["active"] = o.activeInHierarchy();
@@ -35,8 +36,25 @@ void DumpObject(const GameObject& o, const std::string& parentPath, Json& out) {
         components.push_back(std::move(comp));
     }
     node["components"] = std::move(components);
-    out.push_back(std::move(node));
-    for (Transform* child : o.transform().children()) DumpObject(child->gameObject(), path, out);
+    return node;
+}
+
+// Depth first, parents before children, without recursion: code may build
+// hierarchies deeper than any stack.
+void DumpTree(const GameObject& root, Json& out) {
+    struct Pending {
+        const GameObject* object;
+        std::string path;
+    };
+    std::vector<Pending> stack{{&root, root.name}};
+    while (!stack.empty()) {
+        Pending at = std::move(stack.back());
+        stack.pop_back();
+        out.push_back(DumpObject(*at.object, at.path));
+        const auto& children = at.object->transform().children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            stack.push_back({&(*it)->gameObject(), at.path + "/" + (*it)->gameObject().name});
+    }
 }
 }  // namespace
 
@@ -47,7 +65,7 @@ Json DumpWorld() {
     dump["timeScale"] = Time::timeScale;
     Json objects = Json::array();
     for (auto& o : World::Current().objects())
-        if (!o->transform().parent()) DumpObject(*o, "", objects);
+        if (!o->transform().parent()) DumpTree(*o, objects);
     dump["objects"] = std::move(objects);
     Json prefs = Json::object();
     for (const auto& e : PreferencesStore::All()) {

@@ -2,7 +2,9 @@
 
 #include <cxxabi.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <map>
 
 #include "platform/core/GameObject.h"
@@ -23,6 +25,13 @@ void LoadContext::RunFixups() {
     auto fixups = std::move(fixups_);
     fixups_.clear();
     for (auto& f : fixups) f(*this);
+}
+
+std::optional<float> FloatOf(const Json& value) {
+    if (!value.is_number()) return std::nullopt;
+    const double d = value.get<double>();
+    if (std::abs(d) > std::numeric_limits<float>::max()) return std::nullopt;
+    return static_cast<float>(d);
 }
 
 std::string ObjectPath(const GameObject* object) {
@@ -114,8 +123,12 @@ bool ReadFloats(const Json& value, LoadContext& ctx, float* out, int count, cons
             ctx.Error(std::string("expected ") + what);
             return false;
         }
+        if (std::abs(value[i].get<double>()) > std::numeric_limits<float>::max()) {
+            ctx.Error(std::string("number out of range in ") + what);
+            return false;
+        }
     }
-    for (int i = 0; i < count; ++i) out[i] = value[i].get<float>();
+    for (int i = 0; i < count; ++i) out[i] = static_cast<float>(value[i].get<double>());
     return true;
 }
 }  // namespace detail
@@ -125,7 +138,13 @@ void FieldCodec<std::string>::Read(std::string& out, const Json& value, LoadCont
         ctx.Error("expected a string");
         return;
     }
-    out = value.get<std::string>();
+    const auto& text = value.get_ref<const std::string&>();
+    if (text.size() > kMaxStringLength) {
+        ctx.Error("string of " + std::to_string(text.size()) + " bytes, longer than the " +
+                  std::to_string(kMaxStringLength) + " allowed");
+        return;
+    }
+    out = text;
 }
 
 void FieldCodec<Vector2>::Read(Vector2& out, const Json& value, LoadContext& ctx) {

@@ -5,12 +5,16 @@
 //   }
 // and the asset loader fills them, the dump writes them, delayed calls and
 // clip events find the methods by name. A method may take int, float, bool or
-// string parameters, which a control's call in a scene file gives. ARCHERY_CLASS(Bomb) in the
-// source file makes the class known to scenes by its name.
+// string parameters, which a control's call in a scene file gives.
+// ARCHERY_CLASS(Bomb) in the source file makes the class known to scenes by
+// its name.
+#include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -57,6 +61,10 @@ private:
     std::vector<std::string> errors_;
     std::vector<std::function<void(LoadContext&)>> fixups_;
 };
+
+// A JSON number that a float can hold; none for anything else (casting a
+// larger double would be undefined).
+std::optional<float> FloatOf(const Json& value);
 
 // Path of an object from its scene root, used by the dump and reference writers.
 std::string ObjectPath(const GameObject* object);
@@ -205,23 +213,51 @@ ClassBuilder<T>& ClassBuilder<T>::Base() {
 
 // ---- codecs ----
 
+// Bounds on what content may hold; nothing the game ships comes near them,
+// and a file beyond them is refused instead of costing gigabytes.
+inline constexpr size_t kMaxNameLength = 256;
+inline constexpr size_t kMaxStringLength = 64 * 1024;
+
 namespace detail {
 bool ReadNumber(const Json& value, LoadContext& ctx, double& out);
 bool ReadFloats(const Json& value, LoadContext& ctx, float* out, int count, const char* what);
+// A whole number that fits T, else an error naming the range; casting
+// outside it would be undefined.
+template <class T>
+bool ReadWhole(const Json& value, LoadContext& ctx, T& out) {
+    static_assert(std::is_integral_v<T>);
+    double d;
+    if (!ReadNumber(value, ctx, d)) return false;
+    if (d != std::trunc(d)) {
+        ctx.Error("expected a whole number");
+        return false;
+    }
+    const double high = std::ldexp(1.0, std::numeric_limits<T>::digits);  // first value above T
+    const double low = std::is_signed_v<T> ? -high : 0.0;
+    if (!(d >= low && d < high)) {
+        ctx.Error("number out of range " + std::to_string(std::numeric_limits<T>::min()) + ".." +
+                  std::to_string(std::numeric_limits<T>::max()));
+        return false;
+    }
+    out = static_cast<T>(d);
+    return true;
+}
 }  // namespace detail
 
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
     static void Read(T& out, const Json& value, LoadContext& ctx) {
-        double d;
-        if (!detail::ReadNumber(value, ctx, d)) return;
         if constexpr (std::is_integral_v<T>) {
-            if (d != static_cast<double>(static_cast<int64_t>(d))) {
-                ctx.Error("expected a whole number");
+            detail::ReadWhole(value, ctx, out);
+        } else {
+            double d;
+            if (!detail::ReadNumber(value, ctx, d)) return;
+            if (std::abs(d) > static_cast<double>(std::numeric_limits<T>::max())) {
+                ctx.Error("number out of range");
                 return;
             }
+            out = static_cast<T>(d);
         }
-        out = static_cast<T>(d);
     }
     static Json Write(const T& v) { return v; }
 };
@@ -241,8 +277,8 @@ struct FieldCodec<bool> {
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
     static void Read(T& out, const Json& value, LoadContext& ctx) {
-        double d;
-        if (detail::ReadNumber(value, ctx, d)) out = static_cast<T>(static_cast<int64_t>(d));
+        std::underlying_type_t<T> code;
+        if (detail::ReadWhole(value, ctx, code)) out = static_cast<T>(code);
     }
     static Json Write(const T& v) { return static_cast<int64_t>(v); }
 };

@@ -60,6 +60,21 @@ TEST(StageLoading, AMissingStageIsAnErrorNamingTheLevelAndPath) {
     EXPECT_TRUE(GamePlayManager::me);  // the rest of the scene runs
 }
 
+TEST(StageLoading, AStageThatIncludesItselfIsAnErrorAndTheHomeScreenStillOpens) {
+    GamePlayFixture f;
+    f.game().WriteAsset("Stages/Stage1", R"({"name": "Stage1", "children": [
+        {"name": "Enemy1", "components": [{"type": "TestEnemy"}]},
+        {"name": "Again", "template": "Stages/Stage1"}]})");
+    core::Log::StartCapture();
+    f.Open();
+    f.Frames(10);
+    const std::string log = core::Log::StopCapture();
+    const std::string file = core::Assets::FileOf("Stages/Stage1").string();
+    EXPECT_NE(log.find("template cycle: " + file + " includes " + file), std::string::npos) << log;
+    EXPECT_TRUE(StageLoaded(1));
+    EXPECT_TRUE(GamePlayFixture::Showing("Canvas/Home"));
+}
+
 TEST(PersistentObjects, AReloadKeepsTheFirstCopyOfEachAndDropsTheNewcomers) {
     GamePlayFixture f;
     f.WriteStage(1, 1);

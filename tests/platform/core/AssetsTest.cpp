@@ -22,6 +22,9 @@ public:
     std::vector<Ref<Transform>> points;
     std::vector<Step> steps;
     TemplateRef spawn;
+    enum class Mode : uint8_t { Walk, Run };
+    Mode mode = Mode::Walk;
+    int64_t big = 0;
     Color tint;
     Vector3 offset{0, 0, 0};
     Quaternion turn{1, 0, 0, 0};
@@ -33,6 +36,8 @@ public:
             .Field("points", &Linker::points)
             .Field("steps", &Linker::steps)
             .Field("spawn", &Linker::spawn)
+            .Field("mode", &Linker::mode)
+            .Field("big", &Linker::big)
             .Field("tint", &Linker::tint)
             .Field("offset", &Linker::offset)
             .Field("turn", &Linker::turn)
@@ -128,6 +133,109 @@ TEST(AssetFiles, ErrorsNameTheFileTheObjectAndTheField) {
     EXPECT_NE(GameObject::Find("Child"), nullptr);
     EXPECT_EQ(GameObject::Find("Spawner"), nullptr);
     EXPECT_EQ(Assets::Instantiate(Assets::LoadTemplate("Missing/Thing")), nullptr);
+}
+
+// Hostile content: each file is refused with an error that names file,
+// object and field where there is one, and never crashes or takes the
+// memory of the machine; the objects around it still load.
+TEST(AssetFiles, BrokenContentIsALoadErrorAndTheRestLoads) {
+    auto nested = [](int depth, const std::string& inner = R"({"name": "leaf"})") {
+        std::string text;
+        for (int i = 0; i < depth; ++i) text += R"({"name": "n", "children": [)";
+        text += inner;
+        for (int i = 0; i < depth; ++i) text += "]}";
+        return text;
+    };
+    auto scene = [](const std::string& object) {
+        return R"({"objects": [)" + object + R"(, {"name": "Survivor"}]})";
+    };
+    auto linker = [&](const std::string& fields) {
+        return scene(R"({"name": "Box", "components": [{"type": "Linker", )" + fields + "}]}");
+    };
+    const std::string hugeName(1 << 20, 'x');
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>>
+            files;             // asset path, text; Scenes/Bad last
+        std::string expected;  // {dir} stands for the asset folder
+        bool sceneLoads = true;
+    };
+    const Case cases[] = {
+        {"a cycle of templates",
+         {{"Props/A", R"({"name": "A", "children": [{"template": "Props/B"}]})"},
+          {"Props/B", R"({"name": "B", "children": [{"template": "Props/A"}]})"},
+          {"Scenes/Bad", scene(R"({"name": "Holder", "template": "Props/A"})")}},
+         "object 'B/GameObject': field 'template': template cycle: {dir}/Props/A.json includes "
+         "{dir}/Props/B.json includes "
+         "{dir}/Props/A.json"},
+        {"30,000 nested children",
+         {{"Scenes/Bad", scene(nested(30000))}},
+         "objects nested deeper than 128 levels"},
+        {"deep nesting through templates",
+         {{"Props/Deep", nested(100)},
+          {"Scenes/Bad", scene(nested(30, R"({"template": "Props/Deep"})"))}},
+         "objects nested deeper than 128 levels"},
+        {"an int given 3e9",
+         {{"Scenes/Bad", linker(R"("count": 3e9)")}},
+         "Bad.json: object 'Box': field 'count': number out of range -2147483648..2147483647"},
+        {"an int given 1e18",
+         {{"Scenes/Bad", linker(R"("count": 1e18)")}},
+         "field 'count': number out of range"},
+        {"a 64-bit int given 1e20",
+         {{"Scenes/Bad", linker(R"("big": 1e20)")}},
+         "field 'big': number out of range"},
+        {"an enum code of 300",
+         {{"Scenes/Bad", linker(R"("mode": 300)")}},
+         "field 'mode': number out of range 0..255"},
+        {"a float given 1e300",
+         {{"Scenes/Bad", linker(R"("offset": [1e300, 0, 0])")}},
+         "field 'offset': number out of range"},
+        {"layer 40",
+         {{"Scenes/Bad", scene(R"({"name": "Box", "layer": 40})")}},
+         "object 'Box': field 'layer': layer 40 outside 0..31"},
+        {"a name of a megabyte",
+         {{"Scenes/Bad", scene(R"({"name": ")" + hugeName +
+                               R"(", "children": [{"name": "a"}, {"name": "b"}]})")}},
+         "field 'name': name longer than 256 characters"},
+        {"a name that is no string",
+         {{"Scenes/Bad", scene(R"({"name": 7})")}},
+         "field 'name': expected a string"},
+        {"a string of 100 KB",
+         {{"Scenes/Bad",
+           scene(R"({"name": "Box", "tag": ")" + std::string(100000, 't') + R"("})")}},
+         "field 'tag': string of 100000 bytes, longer than the 65536 allowed"},
+        {"an unknown class",
+         {{"Scenes/Bad", scene(R"({"name": "Box", "components": [{"type": "Nope"}]})")}},
+         "object 'Box': field 'type': unknown component 'Nope'"},
+        {"a dangling reference",
+         {{"Scenes/Bad", linker(R"("target": "Box/Gone")")}},
+         "field 'target': dangling reference to 'Box/Gone'"},
+        {"NaN",
+         {{"Scenes/Bad", scene(R"({"name": "Box", "position": [NaN, 0, 0]})")}},
+         "Bad.json: [json.exception",
+         false},
+        {"a truncated file",
+         {{"Scenes/Bad", R"({"objects": [{"name": "Bo)"}},
+         "Bad.json: [json.exception",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestGame game;
+        for (const auto& [path, text] : c.files) game.WriteAsset(path, text);
+        ASSERT_TRUE(game.Start());
+        Log::StartCapture();
+        EXPECT_FALSE(SceneManager::LoadNow("Bad"));
+        const std::string log = Log::StopCapture();
+        std::string expected = c.expected;
+        for (size_t at; (at = expected.find("{dir}")) != std::string::npos;)
+            expected.replace(at, 5, game.assetDir().string());
+        EXPECT_NE(log.find(expected), std::string::npos) << log.substr(0, 2000);
+        EXPECT_LT(log.size(), 100000u) << "no message repeats the content";
+        if (c.sceneLoads) {
+            EXPECT_NE(GameObject::Find("Survivor"), nullptr);
+        }
+    }
 }
 
 TEST(AssetFiles, DataAssetsAndTheirFallback) {
