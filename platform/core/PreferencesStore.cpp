@@ -4,6 +4,8 @@
 
 #include <charconv>
 #include <chrono>
+#include <cmath>
+#include <limits>
 #include <map>
 #include <variant>
 
@@ -26,6 +28,7 @@ struct Store {
     std::filesystem::path file;
     // Used when no database could be opened at all, so the run still works.
     std::map<std::string, Value, std::less<>> memory;
+    bool writeFailing = false;  // the last write failed and was logged
 };
 
 Store& S() {
@@ -42,35 +45,63 @@ void Finalize(Store& s) {
     s.db = nullptr;
 }
 
-bool Healthy(sqlite3* db) {
-    sqlite3_stmt* check = nullptr;
-    bool ok = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr) == SQLITE_OK &&
-              sqlite3_step(check) == SQLITE_ROW &&
-              std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok";
-    sqlite3_finalize(check);
-    return ok;
+// Why a store could not be opened: only a damaged file is moved aside; a
+// folder that cannot be written or a full disk leaves every file as it is.
+struct OpenResult {
+    int code = SQLITE_OK;
+    std::string message;
+    bool ok() const { return code == SQLITE_OK; }
+    bool damaged() const {
+        return (code & 0xff) == SQLITE_CORRUPT || (code & 0xff) == SQLITE_NOTADB;
+    }
+};
+
+OpenResult Failure(sqlite3* db, int code) {
+    return {code, db ? sqlite3_errmsg(db) : sqlite3_errstr(code)};
 }
 
-bool TryOpen(Store& s, const std::filesystem::path& file) {
-    if (sqlite3_open_v2(file.string().c_str(), &s.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-        SQLITE_OK) {
-        Finalize(s);
-        return false;
+OpenResult CheckHealth(sqlite3* db) {
+    sqlite3_stmt* check = nullptr;
+    OpenResult result;
+    if (int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr);
+        rc != SQLITE_OK) {
+        result = Failure(db, sqlite3_extended_errcode(db));
+    } else if (int step = sqlite3_step(check); step != SQLITE_ROW) {
+        result = Failure(db, sqlite3_extended_errcode(db));
+    } else if (std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) !=
+               "ok") {
+        result = {SQLITE_CORRUPT, reinterpret_cast<const char*>(sqlite3_column_text(check, 0))};
     }
+    sqlite3_finalize(check);
+    return result;
+}
+
+OpenResult TryOpen(Store& s, const std::filesystem::path& file) {
+    if (int rc = sqlite3_open_v2(file.string().c_str(), &s.db,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        rc != SQLITE_OK) {
+        OpenResult failed = Failure(s.db, sqlite3_extended_errcode(s.db));
+        Finalize(s);
+        return failed;
+    }
+    sqlite3_extended_result_codes(s.db, 1);
     sqlite3_busy_timeout(s.db, 2000);
     const char* setup =
         "PRAGMA journal_mode=WAL;"
         "PRAGMA synchronous=NORMAL;"
         "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;";
-    if (!Healthy(s.db) || sqlite3_exec(s.db, setup, nullptr, nullptr, nullptr) != SQLITE_OK ||
-        sqlite3_prepare_v2(s.db, "SELECT value FROM prefs WHERE key = ?1", -1, &s.get, nullptr) != SQLITE_OK ||
-        sqlite3_prepare_v2(s.db, "INSERT OR REPLACE INTO prefs(key, value) VALUES(?1, ?2)", -1, &s.put,
-                           nullptr) != SQLITE_OK ||
-        sqlite3_prepare_v2(s.db, "DELETE FROM prefs WHERE key = ?1", -1, &s.del, nullptr) != SQLITE_OK) {
-        Finalize(s);
-        return false;
-    }
-    return true;
+    OpenResult result = CheckHealth(s.db);
+    if (result.ok() &&
+        (sqlite3_exec(s.db, setup, nullptr, nullptr, nullptr) != SQLITE_OK ||
+         sqlite3_prepare_v2(s.db, "SELECT value FROM prefs WHERE key = ?1", -1, &s.get, nullptr) !=
+             SQLITE_OK ||
+         sqlite3_prepare_v2(s.db, "INSERT OR REPLACE INTO prefs(key, value) VALUES(?1, ?2)", -1,
+                            &s.put, nullptr) != SQLITE_OK ||
+         sqlite3_prepare_v2(s.db, "DELETE FROM prefs WHERE key = ?1", -1, &s.del, nullptr) !=
+             SQLITE_OK))
+        result = Failure(s.db, sqlite3_extended_errcode(s.db));
+    if (!result.ok()) Finalize(s);
+    return result;
 }
 
 void MoveAside(const std::filesystem::path& file) {
@@ -118,7 +149,14 @@ void Write(std::string_view key, const Value& value) {
     if (auto* f = std::get_if<double>(&value)) sqlite3_bind_double(s.put, 2, *f);
     if (auto* t = std::get_if<std::string>(&value))
         sqlite3_bind_text(s.put, 2, t->data(), static_cast<int>(t->size()), SQLITE_TRANSIENT);
-    if (sqlite3_step(s.put) != SQLITE_DONE) LogError("preferences: writing '", key, "' failed: ", sqlite3_errmsg(s.db));
+    if (sqlite3_step(s.put) == SQLITE_DONE) {
+        s.writeFailing = false;
+    } else if (!s.writeFailing) {
+        // A full disk fails every write after it: say so once, not once a frame.
+        s.writeFailing = true;
+        LogError("preferences: writing '", key, "' failed: ", sqlite3_errmsg(s.db),
+                 "; later writes that fail are not logged again until one succeeds");
+    }
     sqlite3_reset(s.put);
 }
 
@@ -133,13 +171,20 @@ bool PreferencesStore::Open(const std::filesystem::path& file) {
     Store& s = S();
     Close();
     s.file = file;
+    s.writeFailing = false;
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-    if (TryOpen(s, file)) return true;
-    LogError("preferences: ", file.string(), " cannot be opened or is damaged; moved aside, starting from defaults");
-    MoveAside(file);
-    if (TryOpen(s, file)) return true;
-    LogError("preferences: ", file.string(), " cannot be created; values are kept for this run only");
+    OpenResult opened = TryOpen(s, file);
+    if (opened.ok()) return true;
+    if (opened.damaged()) {
+        LogError("preferences: ", file.string(), " is damaged (", opened.message,
+                 "); moved aside, starting from defaults");
+        MoveAside(file);
+        opened = TryOpen(s, file);
+        if (opened.ok()) return true;
+    }
+    LogError("preferences: ", file.string(), " cannot be opened or created (", opened.message,
+             "); nothing was moved, values are kept for this run only");
     return false;
 }
 
@@ -154,13 +199,19 @@ const std::filesystem::path& PreferencesStore::File() { return S().file; }
 int PreferencesStore::GetInt(std::string_view key, int defaultValue) {
     Value v = Read(key);
     if (auto* i = std::get_if<long long>(&v)) return static_cast<int>(*i);
-    if (auto* f = std::get_if<double>(&v)) return static_cast<int>(*f);
+    // A damaged or foreign store may hold any number: out of range reads as the default.
+    if (auto* f = std::get_if<double>(&v))
+        return std::isfinite(*f) && std::abs(*f) < 2147483648.0 ? static_cast<int>(*f)
+                                                                : defaultValue;
     return defaultValue;
 }
 
 float PreferencesStore::GetFloat(std::string_view key, float defaultValue) {
     Value v = Read(key);
-    if (auto* f = std::get_if<double>(&v)) return static_cast<float>(*f);
+    if (auto* f = std::get_if<double>(&v))
+        return std::abs(*f) <= std::numeric_limits<float>::max() || std::isnan(*f)
+                   ? static_cast<float>(*f)
+                   : defaultValue;
     if (auto* i = std::get_if<long long>(&v)) return static_cast<float>(*i);
     return defaultValue;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -117,6 +118,78 @@ TEST(Preferences, ACorruptStoreIsMovedAsideAndTheGameRunsOnDefaults) {
     for (auto& e : std::filesystem::directory_iterator(file.parent_path()))
         asideFiles += e.path().filename().string().find(".corrupt-") != std::string::npos;
     EXPECT_EQ(asideFiles, 1);
+    std::filesystem::remove_all(file.parent_path());
+}
+
+// Nothing is damaged, so nothing is moved aside; the log says what did happen.
+TEST(Preferences, AFolderThatCannotBeWrittenOrAFullDiskMovesNothingAndSaysWhy) {
+    const auto dir = TestGame::MakeTempDir("archery-prefs");
+    std::ofstream(dir / "not-a-folder") << "x";
+    std::filesystem::create_symlink("/dev/full", dir / "full.db");
+    struct Case {
+        std::filesystem::path file;
+        const char* reason;
+    } cases[] = {
+        {dir / "not-a-folder" / "archery" / "preferences.db", "(unable to open database file)"},
+        {dir / "full.db", "(database or disk is full)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.string());
+        Log::StartCapture();
+        EXPECT_FALSE(PreferencesStore::Open(c.file));
+        const std::string log = Log::StopCapture();
+        EXPECT_NE(log.find(c.file.string() + " cannot be opened or created " + c.reason +
+                           "; nothing was moved, values are kept for this run only"),
+                  std::string::npos)
+            << log;
+        EXPECT_EQ(log.find("damaged"), std::string::npos) << log;
+        PreferencesStore::SetInt("Currency", 7);
+        EXPECT_EQ(PreferencesStore::GetInt("Currency", 100), 7);
+        PreferencesStore::Close();
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "full.db"));
+    int files = 0;
+    for (auto& e : std::filesystem::directory_iterator(dir)) files += !e.path().empty();
+    EXPECT_EQ(files, 2);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(Preferences, WritesThatFailAreLoggedOnceUntilOneSucceeds) {
+    auto file = TempStore();
+    ASSERT_TRUE(PreferencesStore::Open(file));
+    PreferencesStore::SetString("first", "fits");
+    // The disk fills: no file of this process may grow any more.
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit full = saved;
+    full.rlim_cur = 0;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+    Log::StartCapture();
+    for (int i = 0; i < 20; ++i)
+        PreferencesStore::SetString("key" + std::to_string(i), std::string(20000, 'v'));
+    std::string log = Log::StopCapture();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    auto count = [](const std::string& text, const std::string& what) {
+        int n = 0;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(count(log, "preferences: writing"), 1) << log;
+    EXPECT_NE(log.find("writing 'key0' failed"), std::string::npos) << log;
+
+    // Room again: writes work and a later failure is reported again.
+    PreferencesStore::SetString("after", "room");
+    EXPECT_EQ(PreferencesStore::GetString("after"), "room");
+    EXPECT_EQ(PreferencesStore::GetString("first"), "fits");
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+    Log::StartCapture();
+    PreferencesStore::SetString("again", std::string(20000, 'v'));
+    log = Log::StopCapture();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    EXPECT_EQ(count(log, "preferences: writing"), 1) << log;
+    PreferencesStore::Close();
     std::filesystem::remove_all(file.parent_path());
 }
 
