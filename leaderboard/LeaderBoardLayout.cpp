@@ -22,11 +22,22 @@ void LeaderBoardLayout::Create(std::vector<LeaderBoard::PlayerData>& records) {
                        "': templete, templete2, empty and content must be set");
         return;
     }
+    for (auto& row : rows_)
+        if (row) {
+            row->SetActive(false);  // gone from view now, destroyed at the end of the frame
+            core::Destroy(row.Get());
+        }
+    rows_.clear();
+    emptyTransform.Reset();
+    playerTransform.Reset();
     for (auto& record : records) {
         if (record.name == LeaderBoardManager::playerId) {
             record.name = "YOU";
-            emptyTransform = &core::Assets::Instantiate(*empty, content.Get())->transform();
+            core::GameObject* slot = core::Assets::Instantiate(*empty, content.Get());
+            emptyTransform = &slot->transform();
             core::GameObject* row = core::Assets::Instantiate(*templete2, content->parent());
+            rows_.push_back(slot);
+            rows_.push_back(row);
             playerTransform = &row->transform();
             const auto& children = row->transform().children();
             auto* data = children.empty()
@@ -35,9 +46,10 @@ void LeaderBoardLayout::Create(std::vector<LeaderBoard::PlayerData>& records) {
             if (!data) continue;
             data->Create(record);
             if (!LeaderBoardManager::hasNetworkError) data->CheckRank();
-        } else if (auto* data = core::Assets::Instantiate(*templete, content.Get())
-                                    ->GetComponent<SetPlayerData>()) {
-            data->Create(record);
+        } else {
+            core::GameObject* row = core::Assets::Instantiate(*templete, content.Get());
+            rows_.push_back(row);
+            if (auto* data = row->GetComponent<SetPlayerData>()) data->Create(record);
         }
     }
     PlacePlayerRow();

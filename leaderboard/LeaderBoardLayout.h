@@ -26,11 +26,15 @@ public:
 
     static void Reflect(core::ClassBuilder<LeaderBoardLayout>& c);
 
-    // Shows the player's name above the list and a row per record, in order.
+    // Shows the player's name above the list and a row per record, in order;
+    // a list built before (the cached one, shown while the board was asked
+    // again) gives way to it.
     void Create(std::vector<LeaderBoard::PlayerData>& records);
 
     void LateUpdate() override { PlacePlayerRow(); }
 
 private:
     void PlacePlayerRow();
+
+    std::vector<core::Ref<core::GameObject>> rows_;  // what the last Create built
 };

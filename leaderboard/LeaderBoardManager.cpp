@@ -174,12 +174,30 @@ void LeaderBoardManager::OnNetworkError() {
     core::SetActive(errorDialog, true);
     if (!core::PreferencesStore::HasKey(kOldDataKey)) return;
     // The submit step falls back to the cached list without the network; any
-    // other step asks the network again, after a pause.
+    // other step asks the network again, after a pause. While the list or the
+    // player's row is retried, the cached list is shown in place of the dialog.
     if (lastTask == &LeaderBoardManager::SaveData) {
         Confirm();
-    } else if (!retry_) {
-        retry_ = StartCoroutine(RetryAfterPause());
+        return;
     }
+    if (lastTask == &LeaderBoardManager::LoadData || lastTask == &LeaderBoardManager::FindPlayer)
+        ShowCachedList();
+    if (!retry_) retry_ = StartCoroutine(RetryAfterPause());
+}
+
+void LeaderBoardManager::ShowCachedList() {
+    if (leaderBoard && leaderBoard->activeSelf()) {
+        SetShown(errorDialog, false);  // a list is up already; the retry goes on behind it
+        return;
+    }
+    auto records = LeaderBoard::GetPlayerData(core::PreferencesStore::GetString(kOldDataKey));
+    if (!records) {
+        core::PreferencesStore::DeleteKey(kOldDataKey);  // unreadable: the dialog stays
+        return;
+    }
+    SetShown(errorDialog, false);
+    fetched = std::move(*records);
+    OnGotPlayer();
 }
 
 void LeaderBoardManager::Unreadable() {

@@ -84,6 +84,8 @@ private:
     void UseList(std::vector<LeaderBoard::PlayerData> records);
     // An answer that cannot be read is a network failure.
     void Unreadable();
+    // The cached list with its offline note, while a failed step is retried.
+    void ShowCachedList();
     // Callbacks from the web client, which do nothing once the screen is gone.
     LeaderBoard::OnResult WhileAlive(void (LeaderBoardManager::*step)(const std::string&));
     LeaderBoard::OnFailed NetworkError();

@@ -188,7 +188,9 @@ INSTANTIATE_TEST_SUITE_P(
                                   HostileServer::Behaviour::HugeBodyWithoutLength},
                       HostileCase{"ClosesMidBody", HostileServer::Behaviour::CloseMidBody},
                       HostileCase{"Garbage", HostileServer::Behaviour::Garbage},
-                      HostileCase{"ErrorStatus", HostileServer::Behaviour::ErrorStatus}),
+                      HostileCase{"ErrorStatus", HostileServer::Behaviour::ErrorStatus},
+                      HostileCase{"Trickle", HostileServer::Behaviour::DripFeed},
+                      HostileCase{"Reset", HostileServer::Behaviour::Reset}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LeaderBoardSettingsAtRunTime, ABadBaseAddressFailsEveryRequestInALaterFrame) {

@@ -342,6 +342,37 @@ TEST(LeaderBoardOffline, WithACachedListAFailedLookupIsRetriedAfterAPause) {
                               << LeaderBoardManager::retryPause << " s, no faster";
 }
 
+// The list request answers with something that is no list: the cached list
+// stays in view, with its note, while the board is asked again.
+TEST(LeaderBoardOffline, AnUnreadableListShowsTheCachedOneWhileTheBoardIsAskedAgain) {
+    ScriptedBoard board;
+    board.top = {200, "<html>Service unavailable</html>"};
+    ScreenFixture screen(board.Address());
+    const std::string cached =
+        Line(Entry("Ann", 2, 20), 0) + "\n" + Line(Entry("Old", 1, 5), 1) + "\n";
+    core::PreferencesStore::SetString("OldData", cached);
+    core::PreferencesStore::SetString("PlayerID", "Ann");
+    screen.Open();
+    LeaderBoardManager& m = screen.manager();
+    ASSERT_TRUE(screen.ListShown());
+    EXPECT_TRUE(screen.Shown(m.offlineNote));
+    EXPECT_FALSE(screen.Shown(m.errorDialog));
+    EXPECT_EQ(screen.Rows().size(), 2u);
+
+    ASSERT_TRUE(screen.Until([&] { return board.tops >= 2; }).done);
+    EXPECT_FALSE(screen.Shown(m.errorDialog));
+    EXPECT_EQ(core::PreferencesStore::GetString("OldData"), cached);
+
+    // A readable answer replaces the cached rows.
+    const std::string fresh = Line(Entry("Ann", 3, 30), 0) + "\n" + Line(Entry("New", 1, 1), 1) +
+                              "\n" + Line(Entry("Third", 1, 0), 2) + "\n";
+    board.top = {200, fresh};
+    ASSERT_TRUE(screen.Until([&] { return screen.Rows().size() == 3; }).done);
+    screen.game().Frames(1);
+    EXPECT_EQ(screen.Rows().size(), 3u);
+    EXPECT_EQ(core::PreferencesStore::GetString("OldData"), fresh);
+}
+
 // ---- hostile servers ----
 
 struct HostileCase {
@@ -365,12 +396,32 @@ TEST_P(LeaderBoardScreenHostileTest, TheErrorDialogComesWithinTheTimeOutAndNoFra
     EXPECT_TRUE(LeaderBoardManager::hasNetworkError);
 }
 
+// With a list cached from an earlier visit, every kind of broken board ends
+// in that list, within the time-out.
+TEST_P(LeaderBoardScreenHostileTest, WithACachedListTheCachedListComesWithinTheTimeOut) {
+    HostileServer server(GetParam().behaviour);
+    ScreenFixture screen(server.Url());
+    core::PreferencesStore::SetString("OldData", Line(Entry("Ann", 2, 20), 0) + "\n");
+    core::PreferencesStore::SetString("PlayerID", "Ann");
+    screen.Open();
+    LeaderBoardManager& m = screen.manager();
+    const FrameReport report =
+        screen.Until([&] { return screen.Shown(m.leaderBoard); }, LeaderBoard::requestTimeout + 3s);
+    ASSERT_TRUE(report.done);
+    EXPECT_LT(report.longestFrame, 500ms);
+    EXPECT_TRUE(screen.Shown(m.offlineNote));
+    EXPECT_FALSE(screen.Shown(m.errorDialog));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Servers, LeaderBoardScreenHostileTest,
     ::testing::Values(HostileCase{"Stall", HostileServer::Behaviour::Stall},
                       HostileCase{"TenMegabytes", HostileServer::Behaviour::HugeBody},
                       HostileCase{"ClosesMidBody", HostileServer::Behaviour::CloseMidBody},
-                      HostileCase{"Garbage", HostileServer::Behaviour::Garbage}),
+                      HostileCase{"Garbage", HostileServer::Behaviour::Garbage},
+                      HostileCase{"ErrorStatus", HostileServer::Behaviour::ErrorStatus},
+                      HostileCase{"Trickle", HostileServer::Behaviour::DripFeed},
+                      HostileCase{"Reset", HostileServer::Behaviour::Reset}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

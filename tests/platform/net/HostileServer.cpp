@@ -85,6 +85,12 @@ void HostileServer::Serve(int socket) {
         case Behaviour::ErrorStatus:
             SendAll(socket, "HTTP/1.1 500 Internal Server Error\r\nContent-Length: 5\r\n\r\nerror");
             return;
+        case Behaviour::Reset: {
+            // Closing with a zero linger sends RST instead of an orderly end.
+            linger abort{1, 0};
+            setsockopt(socket, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+            return;
+        }
         case Behaviour::LateAnswer:
             Pause(delay_);
             SendAll(socket, "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok");

@@ -18,6 +18,7 @@ public:
         CloseMidBody,           // promises 1000 bytes, sends 10, closes
         Garbage,                // bytes that are not HTTP at all
         ErrorStatus,            // 500 with a body
+        Reset,                  // reads the request, then resets the connection
         LateAnswer,             // a valid "ok" after `delay`
     };
 
