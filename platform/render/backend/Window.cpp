@@ -87,6 +87,9 @@ Window::~Window() {
 }
 
 void Window::SwapBuffers() {
+    // Swapping a pbuffer does nothing, so without a flush the driver keeps
+    // every frame's commands queued and a long headless run grows without end.
+    if (offscreen_) glFlush();
     SDL_GL_SwapWindow(window_);
 }
 
