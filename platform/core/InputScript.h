@@ -13,6 +13,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
+#include "platform/core/Reflection.h"
 
 namespace core {
 
@@ -27,6 +28,9 @@ public:
     explicit InputScriptPlayer(std::vector<ScriptedEvent> events) : events_(std::move(events)) {}
     // False with a message naming the file and the event when the script is malformed.
     static bool Load(const std::filesystem::path& file, std::vector<ScriptedEvent>& out, std::string& error);
+    // The same from parsed JSON; `file` names it in messages.
+    static bool Read(const Json& json, const std::string& file, std::vector<ScriptedEvent>& out,
+                     std::string& error);
     void BeginFrame() override;
     bool finished() const { return next_ >= events_.size(); }
 

@@ -78,13 +78,14 @@ bool ReadCondition(const core::Json& j, Condition& c, std::string& error) {
         c.scene = j["scene"].get<std::string>();
     }
     if (j.contains("timeScale")) {
-        if (!j["timeScale"].is_number()) return error = "\"timeScale\" takes a number", false;
-        c.timeScale = j["timeScale"].get<float>();
+        auto scale = core::FloatOf(j["timeScale"]);
+        if (!scale) return error = "\"timeScale\" takes a number", false;
+        c.timeScale = *scale;
     }
     if (j.contains("prefs")) {
         if (!j["prefs"].is_object()) return error = "\"prefs\" maps keys to values", false;
         for (const auto& [key, value] : j["prefs"].items()) {
-            if (!value.is_number() && !value.is_string())
+            if (!(value.is_number() && core::FloatOf(value)) && !value.is_string())
                 return error = "preference " + key + " takes a number or a string", false;
             c.prefs.emplace_back(key, value);
         }
@@ -94,8 +95,9 @@ bool ReadCondition(const core::Json& j, Condition& c, std::string& error) {
 
 bool ReadNumber(const core::Json& j, const char* key, float& out) {
     if (!j.contains(key)) return true;
-    if (!j[key].is_number()) return false;
-    out = j[key].get<float>();
+    auto number = core::FloatOf(j[key]);
+    if (!number) return false;
+    out = *number;
     return true;
 }
 
@@ -127,17 +129,19 @@ bool ReadStep(const core::Json& j, ScenarioStep& s, std::string& error) {
         return ReadCondition(arg, s.condition, error);
     }
     if (action == "pause") {
-        if (!arg.is_number() || arg.get<float>() < 0) return error = "\"pause\" takes seconds", false;
+        auto seconds = core::FloatOf(arg);
+        if (!seconds || *seconds < 0) return error = "\"pause\" takes seconds", false;
         s.kind = Kind::Pause;
-        s.seconds = arg.get<float>();
+        s.seconds = *seconds;
         return true;
     }
     if (action == "tap") return needString(Kind::Tap);
     if (action == "tapAt") {
-        if (!arg.is_array() || arg.size() != 2 || !arg[0].is_number() || !arg[1].is_number())
-            return error = "\"tapAt\" takes [x, y]", false;
+        auto x = arg.is_array() && arg.size() == 2 ? core::FloatOf(arg[0]) : std::nullopt;
+        auto y = arg.is_array() && arg.size() == 2 ? core::FloatOf(arg[1]) : std::nullopt;
+        if (!x || !y) return error = "\"tapAt\" takes [x, y]", false;
         s.kind = Kind::TapAt;
-        s.point = {arg[0].get<float>(), arg[1].get<float>()};
+        s.point = {*x, *y};
         return true;
     }
     if (action == "aim") {
@@ -192,12 +196,16 @@ std::string Condition::Unmet() const {
 
 bool ScenarioStep::Load(const std::string& file, std::vector<ScenarioStep>& out, std::string& error) {
     auto json = core::Assets::ReadJson(file, error);
-    if (!json) return false;
-    if (!json->is_array()) return error = file + ": a scenario is an array of steps", false;
+    return json && Read(*json, file, out, error);
+}
+
+bool ScenarioStep::Read(const core::Json& json, const std::string& file,
+                        std::vector<ScenarioStep>& out, std::string& error) {
+    if (!json.is_array()) return error = file + ": a scenario is an array of steps", false;
     out.clear();
-    for (size_t i = 0; i < json->size(); ++i) {
+    for (size_t i = 0; i < json.size(); ++i) {
         ScenarioStep step;
-        if (!ReadStep((*json)[i], step, error)) {
+        if (!ReadStep(json[i], step, error)) {
             error = file + ": step " + std::to_string(i + 1) + ": " + error;
             return false;
         }

@@ -54,6 +54,9 @@ struct ScenarioStep {
 
     // False with a message naming the step when the file is malformed.
     static bool Load(const std::string& file, std::vector<ScenarioStep>& out, std::string& error);
+    // The same from parsed JSON; `file` names it in messages.
+    static bool Read(const core::Json& json, const std::string& file,
+                     std::vector<ScenarioStep>& out, std::string& error);
 };
 
 }  // namespace scenario

@@ -96,8 +96,10 @@ void AddBrass(Sound& sound, double at, double hz, double seconds, double gain) {
     const int rate = sound.SampleRate();
     const int harmonics = std::min(24, static_cast<int>(rate * 0.45 / hz));
     constexpr double kRelease = 0.15;
-    for (const auto& [detune, weight] :
+    for (const auto& voice :
          {std::pair{-0.0012, 0.6}, std::pair{0.0, 1.0}, std::pair{0.0015, 0.6}}) {
+        // Named copies: clang 14 cannot capture a structured binding in a lambda.
+        const double detune = voice.first, weight = voice.second;
         double phase = detune * 1000;
         sound.Generate(at, seconds + kRelease, [&](double t) {
             const double swell = std::min(1.0, t / 0.035);
