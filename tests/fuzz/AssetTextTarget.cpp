@@ -25,6 +25,15 @@ core::Engine& HeadlessEngine() {
             std::filesystem::temp_directory_path() / ("archery-fuzz-" + std::to_string(getpid()));
         auto* e = new core::Engine(options);  // lives until the process ends
         e->Start();
+        // Objects that persist go before the statics they are registered in:
+        // the world and the handle table exist before the clean-up is
+        // registered, so it runs before either is destroyed.
+        core::GameObject::Create("Warm-up");
+        core::World::Current().Clear();
+        std::atexit([] {
+            core::World::Current().Clear();
+            core::World::Current().FlushDestroys();
+        });
         return e;
     }();
     return *engine;

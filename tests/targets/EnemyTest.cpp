@@ -18,18 +18,18 @@ Json ColliderNode(const char* type, float size) {
 Json Character(const char* name, bool carrier) {
     Json head = {{"name", "mixamorig:Head"},
                  {"position", {0, 0.35, 0}},
-                 {"components", {ColliderNode("SphereCollider", 0.12f)}},
+                 {"components", core::Json::array({ColliderNode("SphereCollider", 0.12f)})},
                  {"children", {{{"name", "mixamorig:HeadTop_End"},
                                 {"position", {0, 0.15, 0}},
-                                {"components", {ColliderNode("SphereCollider", 0.05f)}}}}}};
+                                {"components", core::Json::array({ColliderNode("SphereCollider", 0.05f)})}}}}};
     Json spine = {{"name", "mixamorig:Spine"},
                   {"position", {0, 0.3, 0}},
-                  {"components", {ColliderNode("BoxCollider", 0.3f)}},
-                  {"children", {head}}};
+                  {"components", core::Json::array({ColliderNode("BoxCollider", 0.3f)})},
+                  {"children", core::Json::array({head})}};
     Json hips = {{"name", "mixamorig:Hips"},
                  {"position", {0, 0.95, 0}},
-                 {"components", {ColliderNode("BoxCollider", 0.3f)}},
-                 {"children", {spine}}};
+                 {"components", core::Json::array({ColliderNode("BoxCollider", 0.3f)})},
+                 {"children", core::Json::array({spine})}};
     if (carrier)
         hips["children"].push_back({{"name", "mixamorig:RightHand"},
                                     {"position", {0.45, 0.3, 0}},
@@ -61,12 +61,12 @@ Json Ragdoll(const char* name) {
                     (root + "/mixamorig:Hips/mixamorig:Spine/mixamorig:Head").c_str());
     Json head = bone("mixamorig:Head", {0, 0.35f, 0}, ColliderNode("SphereCollider", 0.12f),
                      (root + "/mixamorig:Hips/mixamorig:Spine").c_str());
-    head["children"] = {top};
+    head["children"] = core::Json::array({top});
     Json spine = bone("mixamorig:Spine", {0, 0.3f, 0}, ColliderNode("BoxCollider", 0.3f),
                       (root + "/mixamorig:Hips").c_str());
-    spine["children"] = {head};
+    spine["children"] = core::Json::array({head});
     Json hips = bone("mixamorig:Hips", {0, 0.95f, 0}, ColliderNode("BoxCollider", 0.3f), nullptr);
-    hips["children"] = {spine};
+    hips["children"] = core::Json::array({spine});
     return {{"name", name},
             {"components", {{{"type", "EnemyRagDoll"}, {"setMaterial", {{"color", "#aa2222"}}}}}},
             {"children", {{{"name", "Body"}}, hips}}};

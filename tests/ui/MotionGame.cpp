@@ -22,6 +22,6 @@ core::Vector2 MotionGame::Position(const std::string& path) {
     return {p.x, p.y};
 }
 
-core::Json MotionCanvas(core::Json children) {
+core::Json MotionCanvas(Nodes children) {
     return core::Json::array({CanvasNode("Canvas", std::move(children))});
 }

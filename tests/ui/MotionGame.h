@@ -39,4 +39,4 @@ private:
 };
 
 // A canvas holding `children`: 540x960 pixels at half the 1080x1920 reference.
-core::Json MotionCanvas(core::Json children);
+core::Json MotionCanvas(Nodes children);

@@ -12,12 +12,12 @@ namespace {
 // from the area's: at rest it spans x 170..470 and y 280..480.
 constexpr core::Vector2 kRest{170, 280};
 
-core::Json Panel(const std::string& name, core::Vector2 layoutPosition, core::Json components) {
+core::Json Panel(const std::string& name, core::Vector2 layoutPosition, Nodes components) {
     return RectNode(name, {0, 0}, {0, 0}, {0, 0}, layoutPosition, {600, 400},
                     std::move(components));
 }
 
-core::Json AreaScene(core::Json panels) {
+core::Json AreaScene(Nodes panels) {
     return MotionCanvas(
         {CentredNode("Area", {0, 0}, {800, 1200}, {ImageComponent()}, std::move(panels))});
 }

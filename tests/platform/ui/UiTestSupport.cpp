@@ -5,8 +5,7 @@
 ARCHERY_CLASS(Probe);
 
 core::Json RectNode(const std::string& name, core::Vector2 anchorMin, core::Vector2 anchorMax, core::Vector2 pivot,
-                    core::Vector2 anchoredPosition, core::Vector2 sizeDelta, core::Json components,
-                    core::Json children) {
+                    core::Vector2 anchoredPosition, core::Vector2 sizeDelta, Nodes components, Nodes children) {
     using core::FieldCodec;
     core::Json rect = {{"type", "RectTransform"},
                        {"anchorMin", FieldCodec<core::Vector2>::Write(anchorMin)},
@@ -16,23 +15,23 @@ core::Json RectNode(const std::string& name, core::Vector2 anchorMin, core::Vect
                        {"sizeDelta", FieldCodec<core::Vector2>::Write(sizeDelta)}};
     core::Json all = core::Json::array({rect});
     for (auto& c : components) all.push_back(c);
-    return {{"name", name}, {"components", all}, {"children", children}};
+    return {{"name", name}, {"components", all}, {"children", core::Json(children)}};
 }
 
-core::Json CentredNode(const std::string& name, core::Vector2 offset, core::Vector2 size, core::Json components,
-                       core::Json children) {
+core::Json CentredNode(const std::string& name, core::Vector2 offset, core::Vector2 size, Nodes components,
+                       Nodes children) {
     return RectNode(name, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, offset, size, std::move(components),
                     std::move(children));
 }
 
-core::Json StretchedNode(const std::string& name, core::Json components, core::Json children) {
+core::Json StretchedNode(const std::string& name, Nodes components, Nodes children) {
     return RectNode(name, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, std::move(components), std::move(children));
 }
 
-core::Json CanvasNode(const std::string& name, core::Json children, int sortingOrder) {
+core::Json CanvasNode(const std::string& name, Nodes children, int sortingOrder) {
     return {{"name", name},
             {"components", core::Json::array({{{"type", "Canvas"}, {"sortingOrder", sortingOrder}}})},
-            {"children", children}};
+            {"children", core::Json(children)}};
 }
 
 core::Json ProbeComponent(const std::string& label) { return {{"type", "Probe"}, {"label", label}}; }

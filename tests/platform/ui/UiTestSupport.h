@@ -35,17 +35,19 @@ private:
     }
 };
 
+// Lists of nodes or components. A vector, not a Json: a braced list of one
+// Json is that Json itself under clang, an array of it under GCC.
+using Nodes = std::vector<core::Json>;
+
 // A scene node with a rectangle; `components` come after it.
 core::Json RectNode(const std::string& name, core::Vector2 anchorMin, core::Vector2 anchorMax, core::Vector2 pivot,
-                    core::Vector2 anchoredPosition, core::Vector2 sizeDelta, core::Json components = core::Json::array(),
-                    core::Json children = core::Json::array());
+                    core::Vector2 anchoredPosition, core::Vector2 sizeDelta, Nodes components = {}, Nodes children = {});
 // A rectangle of `size` layout units centred on its parent, moved by `offset`.
 core::Json CentredNode(const std::string& name, core::Vector2 offset, core::Vector2 size,
-                       core::Json components = core::Json::array(), core::Json children = core::Json::array());
+                       Nodes components = {}, Nodes children = {});
 // A rectangle filling its parent.
-core::Json StretchedNode(const std::string& name, core::Json components = core::Json::array(),
-                         core::Json children = core::Json::array());
-core::Json CanvasNode(const std::string& name, core::Json children, int sortingOrder = 0);
+core::Json StretchedNode(const std::string& name, Nodes components = {}, Nodes children = {});
+core::Json CanvasNode(const std::string& name, Nodes children, int sortingOrder = 0);
 core::Json ProbeComponent(const std::string& label);
 core::Json ImageComponent(core::Color color = {1, 1, 1, 1});
 
