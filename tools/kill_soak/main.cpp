@@ -2,8 +2,10 @@
 // level as fast as it can while the sound, music and vibration settings keep
 // changing, SIGKILLs it at a random moment, then checks its store: it opens
 // undamaged, the completed levels are at least what the game last reported
-// as stored (and at most one more), the coins are the start plus 20 for each
-// win whose pay-out was written, the settings hold values that were written.
+// as stored (and at most one more), no coins that were stored are lost (a
+// kill between a win and its pay-out 1 s later loses only that pay-out), the
+// settings hold values that were written. A player is started afresh before
+// the last level, which would restart progress.
 // WORKERS games run side by side, each on its own data folder. Exits 1 at the
 // first store that breaks a rule.
 #include <signal.h>
@@ -51,7 +53,9 @@ struct Report {
     std::uniform_int_distribution<int> step(0, 10);
     for (;;) {
         GamePlayManager* game = GamePlayManager::me.Get();
-        if (game && !game->isGameOver) {
+        // The last level would restart progress at level 1: the soak stops short of it.
+        const bool lastLevel = LevelSelection::CompletedLevels >= GameData::Me().MaxLevels - 1;
+        if (game && !game->isGameOver && !lastLevel) {
             game->Play();
             game->CompleteNow();
         }
@@ -108,7 +112,7 @@ struct Totals {
 };
 
 // One data folder, killed `kills` times.
-void Soak(int worker, int kills, unsigned seed, Totals& totals) {
+void Soak(int worker, int kills, unsigned seed, int maxLevels, Totals& totals) {
     const auto dataDir = std::filesystem::temp_directory_path() /
                          ("archery-kill-soak-" + std::to_string(getpid()) + "-" + std::to_string(worker));
     std::filesystem::remove_all(dataDir);
@@ -116,7 +120,7 @@ void Soak(int worker, int kills, unsigned seed, Totals& totals) {
     std::mt19937 rng(seed);
     Report last{0, kStartCoins};
     for (int round = 0; round < kills && !totals.failed; ++round) {
-        if (last.completed >= 90) {  // a fresh player before the last level restarts progress
+        if (last.completed >= maxLevels - 1) {  // a fresh player in place of one at the last level
             std::filesystem::remove_all(dataDir);
             std::filesystem::create_directories(dataDir);
             last = {0, kStartCoins};
@@ -170,12 +174,14 @@ int main(int argc, char** argv) {
     const int kills = std::atoi(argv[1]);
     const int workers = argc > 2 ? std::max(1, std::atoi(argv[2])) : 1;
     const unsigned seed = argc > 3 ? static_cast<unsigned>(std::atoi(argv[3])) : 1;
+    core::Assets::SetRoot(ARCHERY_ASSET_DIR);
+    const int maxLevels = core::Assets::LoadData<GameData>("GameData")->MaxLevels;
     Totals totals;
     const auto start = std::chrono::steady_clock::now();
     std::vector<std::thread> threads;
     for (int w = 0; w < workers; ++w) {
         const int share = kills / workers + (w < kills % workers ? 1 : 0);
-        threads.emplace_back([&, w, share] { Soak(w, share, seed * 7919u + w * 104729u, totals); });
+        threads.emplace_back([&, w, share] { Soak(w, share, seed * 7919u + w * 104729u, maxLevels, totals); });
     }
     for (auto& t : threads) t.join();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
