@@ -18,6 +18,8 @@ int Wire(const uint8_t* data, size_t size);
 int InputScript(const uint8_t* data, size_t size);
 // A scenario (--scenario).
 int Scenario(const uint8_t* data, size_t size);
+// A request to the development leaderboard service, over loopback.
+int ServiceRequest(const uint8_t* data, size_t size);
 
 struct Target {
     const char* name;  // the folder of its seeds, regressions and dictionary
@@ -29,6 +31,7 @@ inline constexpr Target kTargets[] = {
     {"wire", Wire},
     {"input_script", InputScript},
     {"scenario", Scenario},
+    {"service_request", ServiceRequest},
 };
 
 }  // namespace fuzz

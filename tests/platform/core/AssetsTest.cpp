@@ -221,7 +221,7 @@ TEST(AssetFiles, BrokenContentIsALoadErrorAndTheRestLoads) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TestGame game;
+        HeadlessGame game;
         for (const auto& [path, text] : c.files) game.WriteAsset(path, text);
         ASSERT_TRUE(game.Start());
         Log::StartCapture();

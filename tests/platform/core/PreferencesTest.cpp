@@ -123,7 +123,7 @@ TEST(Preferences, ACorruptStoreIsMovedAsideAndTheGameRunsOnDefaults) {
 
 // Nothing is damaged, so nothing is moved aside; the log says what did happen.
 TEST(Preferences, AFolderThatCannotBeWrittenOrAFullDiskMovesNothingAndSaysWhy) {
-    const auto dir = TestGame::MakeTempDir("archery-prefs");
+    const auto dir = HeadlessGame::MakeTempDir("archery-prefs");
     std::ofstream(dir / "not-a-folder") << "x";
     std::filesystem::create_symlink("/dev/full", dir / "full.db");
     struct Case {

@@ -1,0 +1,83 @@
+// The development leaderboard service's request handling, from the raw bytes
+// of a request on a real loopback connection to its SQLite board.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "services/leaderboard/LeaderBoardService.h"
+#include "tests/fuzz/FuzzTargets.h"
+
+namespace fuzz {
+namespace {
+
+constexpr const char* kWriteCode = "Qm7sWd2KpX9aTz-bN4r-Hc8v-Ye5uLfJ-Ga3oRt6WnEq";
+constexpr const char* kReadCode = "a93c07d2e6b148f05c2d7e19";
+
+LeaderBoardService& Service() {
+    static LeaderBoardService* service = [] {
+        const auto file = std::filesystem::temp_directory_path() /
+                          ("archery-fuzz-board-" + std::to_string(getpid()) + ".db");
+        std::filesystem::remove(file);
+        std::string error;
+        auto started = LeaderBoardService::StartLocal(file.string(), kWriteCode, kReadCode, error);
+        if (!started) __builtin_trap();
+        return started.release();  // serves until the process ends
+    }();
+    return *service;
+}
+
+// The whole answer; the request's end is told by closing our side for writing.
+std::string Exchange(int port, const std::string& request) {
+    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) __builtin_trap();
+    for (size_t sent = 0; sent < request.size();) {
+        const ssize_t n = send(s, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
+        if (n <= 0) break;
+        sent += static_cast<size_t>(n);
+    }
+    shutdown(s, SHUT_WR);
+    std::string answer;
+    char buffer[4096];
+    for (;;) {
+        pollfd ready{s, POLLIN, 0};
+        if (poll(&ready, 1, 5000) <= 0) __builtin_trap();  // the service hung on a request
+        const ssize_t n = recv(s, buffer, sizeof buffer, 0);
+        if (n <= 0) break;
+        answer.append(buffer, static_cast<size_t>(n));
+    }
+    close(s);
+    return answer;
+}
+
+}  // namespace
+
+int ServiceRequest(const uint8_t* data, size_t size) {
+    LeaderBoardService& service = Service();
+    const std::string raw(reinterpret_cast<const char*>(data), size);
+    // Mostly a path under a well-formed request, so the handlers are reached;
+    // an input starting with '!' is the whole request, for the parser.
+    const std::string request = !raw.empty() && raw[0] == '!'
+                                    ? raw.substr(1)
+                                    : "GET " + raw + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+    const std::string answer = Exchange(service.Port(), request);
+    if (answer.find(kWriteCode) != std::string::npos) __builtin_trap();  // the write code never leaves
+    if (answer.rfind("HTTP/1.1 ", 0) == 0) {
+        const std::string status = answer.substr(9, 3);
+        if (status != "200" && status != "400" && status != "403" && status != "404" && status != "500" &&
+            status != "414" && status != "413")
+            __builtin_trap();
+    }
+    return 0;
+}
+
+}  // namespace fuzz
