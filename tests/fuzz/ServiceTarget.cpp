@@ -55,6 +55,10 @@ std::string Exchange(int port, const std::string& request) {
         if (n <= 0) break;
         answer.append(buffer, static_cast<size_t>(n));
     }
+    // Closing with a zero linger leaves no TIME_WAIT behind: a long run would
+    // otherwise use up the loopback ports.
+    linger abort{1, 0};
+    setsockopt(s, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
     close(s);
     return answer;
 }
