@@ -187,7 +187,7 @@ void LeaderBoardManager::OnNetworkError() {
 
 void LeaderBoardManager::ShowCachedList() {
     if (leaderBoard && leaderBoard->activeSelf()) {
-        SetShown(errorDialog, false);  // a list is up already; the retry goes on behind it
+        core::SetActive(errorDialog, false);  // a list is up already; the retry goes on behind it
         return;
     }
     auto records = LeaderBoard::GetPlayerData(core::PreferencesStore::GetString(kOldDataKey));
@@ -195,7 +195,7 @@ void LeaderBoardManager::ShowCachedList() {
         core::PreferencesStore::DeleteKey(kOldDataKey);  // unreadable: the dialog stays
         return;
     }
-    SetShown(errorDialog, false);
+    core::SetActive(errorDialog, false);
     fetched = std::move(*records);
     OnGotPlayer();
 }
