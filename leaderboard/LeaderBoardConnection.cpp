@@ -1,8 +1,7 @@
 #include "leaderboard/LeaderBoardConnection.h"
 
+#include "leaderboard/DevelopmentBoard.h"
 #include "platform/core/Log.h"
-#include "platform/core/PreferencesStore.h"
-#include "services/leaderboard/LeaderBoardService.h"
 
 namespace {
 const bool kRegistered =
@@ -32,16 +31,14 @@ const LeaderBoardSettings* LeaderBoardConnection::Board() {
         return nullptr;
     }
     if (settings_.baseAddress.empty()) {
-        const auto board = core::PreferencesStore::File().parent_path() / "leaderboard.db";
         std::string error;
-        service_ = LeaderBoardService::StartLocal(board.string(), settings_.privateCode,
-                                                  settings_.public_code, error);
-        if (!service_) {
+        developmentBoard_ = DevelopmentBoard::Start(settings_, error);
+        if (!developmentBoard_) {
             core::LogError("leaderboard: the local board did not start: ", error);
             unusable_ = true;
             return nullptr;
         }
-        settings_.baseAddress = service_->BaseAddress();
+        settings_.baseAddress = developmentBoard_->BaseAddress();
     }
     return &settings_;
 }

@@ -1,8 +1,7 @@
 #pragma once
 // The leaderboard's link to its service for one run of the engine: the board
 // settings, one HTTP client polled once per frame, and, when no hosted board
-// is configured, the development service run in-process on a loopback port
-// with its board in the player's data folder (so the board works offline).
+// is configured, the development board (DevelopmentBoard.h).
 #include <memory>
 #include <string>
 
@@ -10,7 +9,7 @@
 #include "platform/core/Engine.h"
 #include "platform/net/HttpClient.h"
 
-class LeaderBoardService;
+class DevelopmentBoard;
 
 class LeaderBoardConnection : public core::EngineSystem {
 public:
@@ -18,7 +17,7 @@ public:
     static LeaderBoardConnection* Current();
 
     explicit LeaderBoardConnection(LeaderBoardSettings settings);
-    // Abandons the running requests first, then stops the development service.
+    // Abandons the running requests first, then stops the development board.
     ~LeaderBoardConnection() override;
 
     // Settings whose base address can be used now, starting the development
@@ -34,6 +33,6 @@ public:
 private:
     LeaderBoardSettings settings_;
     bool unusable_ = false;
-    std::unique_ptr<LeaderBoardService> service_;
+    std::unique_ptr<DevelopmentBoard> developmentBoard_;
     net::HttpClient client_;
 };

@@ -19,7 +19,8 @@ std::shared_ptr<void> SharedAsset::LoadOf(std::string_view path, const core::Cla
     }
     // A rewritten file is a new version; the old one lives on while in use.
     static std::map<std::string, std::shared_ptr<void>, std::less<>> cache;
-    std::string key = file.string() + "@" + std::to_string(stamp.time_since_epoch().count());
+    std::string key = file.string() + "@" +
+                      std::to_string(static_cast<long long>(stamp.time_since_epoch().count()));
     if (auto it = cache.find(key); it != cache.end()) return it->second;
 
     std::shared_ptr<void> data = info.createData();

@@ -47,7 +47,7 @@ public:
 
 private:
     bool OpenSpeakers();
-    void RunSilentClock(std::stop_token stop);
+    void RunSilentClock();
 
     std::shared_ptr<Mixer> mixer_;
     std::string driverName_;
@@ -56,8 +56,9 @@ private:
     bool audioSubsystemStarted_ = false;
 
     std::mutex clockLock_;
-    std::condition_variable_any clockWake_;
-    std::jthread silentClock_;  // last member: stops before the others go
+    std::condition_variable clockWake_;
+    bool clockStopping_ = false;  // guarded by clockLock_
+    std::thread silentClock_;
 };
 
 }  // namespace audio

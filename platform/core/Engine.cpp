@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 
 #include "platform/core/Assets.h"
 #include "platform/core/Calendar.h"
+#include "platform/core/DataFolder.h"
 #include "platform/core/Dump.h"
 #include "platform/core/InputScript.h"
 #include "platform/core/Layers.h"
@@ -80,11 +80,7 @@ bool Engine::Start() {
     if (!options_.date.empty()) Calendar::SetToday(options_.date);
     Assets::SetRoot(options_.assetDir.empty() ? std::filesystem::path(ARCHERY_ASSET_DIR) : options_.assetDir);
 
-    std::filesystem::path dataDir = options_.dataDir;
-    if (dataDir.empty()) {
-        const char* home = std::getenv("HOME");
-        dataDir = std::filesystem::path(home ? home : ".") / ".local/share/archery";
-    }
+    const std::filesystem::path dataDir = options_.dataDir.empty() ? DataFolder::Default() : options_.dataDir;
     PreferencesStore::Open(dataDir / "preferences.db");
     PersistedBase::ForgetAll();
     for (const auto& assignment : options_.setPrefs) {
@@ -182,20 +178,19 @@ void Engine::Frame(float unscaledDelta) {
         if (s.system->WantsQuit()) quitRequested_ = true;
 }
 
-int Engine::Run() {
-    using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
-    while (!quitRequested_ && (options_.frames < 0 || Time::frameCount < options_.frames)) {
-        float dt = options_.fixedDeltaTime;
-        if (dt <= 0) {
-            auto now = Clock::now();
-            dt = Time::frameCount == 0 ? 1.0f / 60.0f : std::chrono::duration<float>(now - last).count();
-            last = now;
-        }
-        Frame(dt);
+bool Engine::Tick() {
+    if (quitRequested_ || (options_.frames >= 0 && Time::frameCount >= options_.frames)) {
+        if (options_.dumpFile.size() && options_.dumpFrame < 0) WriteDump(options_.dumpFile);
+        return false;
     }
-    if (options_.dumpFile.size() && options_.dumpFrame < 0) WriteDump(options_.dumpFile);
-    return exitCode();
+    float dt = options_.fixedDeltaTime;
+    if (dt <= 0) {
+        const auto now = std::chrono::steady_clock::now();
+        dt = Time::frameCount == 0 ? 1.0f / 60.0f : std::chrono::duration<float>(now - lastFrameStart_).count();
+        lastFrameStart_ = now;
+    }
+    Frame(dt);
+    return true;
 }
 
 }  // namespace core

@@ -4,6 +4,7 @@
 // trigger dispatch), frame moments, delayed calls, routines, late frame,
 // render, then deferred destroys and scene loads. Tests and the game drive
 // the same loop.
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -37,7 +38,8 @@ struct EngineOptions {
     bool notch = false;  // simulates a phone's notch at the top of the screen
 };
 
-// A platform service that takes part in the frame (window and input, physics, animation, audio, render).
+// A platform service that takes part in the frame (window and input, physics, animation, audio,
+// render).
 class EngineSystem {
 public:
     virtual ~EngineSystem() = default;
@@ -55,7 +57,8 @@ struct SystemFactory {
     int order;  // lower runs earlier in each moment (core::SystemOrder)
     std::function<std::unique_ptr<EngineSystem>(const EngineOptions&)> make;
 };
-bool RegisterSystem(int order, std::function<std::unique_ptr<EngineSystem>(const EngineOptions&)> make);
+bool RegisterSystem(int order,
+                    std::function<std::unique_ptr<EngineSystem>(const EngineOptions&)> make);
 
 // Game statics live for one run of the engine, which is one start of the
 // application: a module registers how to put its statics back, and every
@@ -77,8 +80,13 @@ public:
     bool Start();
     // One frame lasting `unscaledDelta` seconds.
     void Frame(float unscaledDelta);
-    // Runs frames until the frame count, a quit or the window closes; returns the exit code.
+    // Runs frames until the frame count, a quit or the window closes; returns
+    // the exit code. Each platform has its loop: a plain loop on a desktop; in
+    // the web page the browser's frames call Tick, and Run never returns.
     int Run();
+    // One frame timed by the clock (or the fixed frame time). False instead,
+    // after the last frame's dump, when the run is over.
+    bool Tick();
     // A non-zero code makes Run return it (a scripted run that failed its checks).
     void Quit(int exitCode = 0) {
         quitRequested_ = true;
@@ -108,6 +116,7 @@ private:
     EngineOptions options_;
     std::vector<Entry> systems_;
     float physicsAccumulator_ = 0;
+    std::chrono::steady_clock::time_point lastFrameStart_;
     int physicsStepsLastFrame_ = 0;
     bool quitRequested_ = false;
     bool sceneFailed_ = false;

@@ -9,6 +9,7 @@
 #include <map>
 #include <variant>
 
+#include "platform/core/DataFolder.h"
 #include "platform/core/Log.h"
 
 namespace core {
@@ -158,6 +159,7 @@ void Write(std::string_view key, const Value& value) {
                  "; later writes that fail are not logged again until one succeeds");
     }
     sqlite3_reset(s.put);
+    DataFolder::Persist();
 }
 
 std::map<std::string, PersistedKeys::Kind, std::less<>>& DeclaredKeys() {
@@ -239,12 +241,14 @@ void PreferencesStore::DeleteKey(std::string_view key) {
     sqlite3_bind_text(s.del, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     sqlite3_step(s.del);
     sqlite3_reset(s.del);
+    DataFolder::Persist();
 }
 
 void PreferencesStore::DeleteAll() {
     Store& s = S();
     s.memory.clear();
     if (s.db) sqlite3_exec(s.db, "DELETE FROM prefs", nullptr, nullptr, nullptr);
+    DataFolder::Persist();
 }
 
 std::vector<PreferencesStore::Entry> PreferencesStore::All() {

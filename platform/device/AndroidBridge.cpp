@@ -3,7 +3,7 @@
 #include <map>
 
 #include "platform/core/Log.h"
-#include "platform/device/DesktopVibrator.h"
+#include "platform/device/Vibrator.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/backend/Window.h"
 
@@ -154,12 +154,12 @@ public:
     }
     void Call(std::string_view method, const AndroidArgs& args) override {
         if (method == "vibrate" && args.size() == 1 && Arg<int64_t>(args, 0)) {
-            vibrator_.Vibrate(*Arg<int64_t>(args, 0));
+            vibrator_->Vibrate(*Arg<int64_t>(args, 0));
         } else if (method == "vibrate" && args.size() == 2 && Arg<std::vector<int64_t>>(args, 0) &&
                    Arg<int32_t>(args, 1)) {
-            vibrator_.Vibrate(*Arg<std::vector<int64_t>>(args, 0), *Arg<int32_t>(args, 1));
+            vibrator_->Vibrate(*Arg<std::vector<int64_t>>(args, 0), *Arg<int32_t>(args, 1));
         } else if (method == "cancel" && args.empty()) {
-            vibrator_.Cancel();
+            vibrator_->Cancel();
         } else {
             core::LogWarning("vibrator: no method '", method, "' taking ", args.size(),
                              " arguments");
@@ -167,7 +167,7 @@ public:
     }
 
 private:
-    DesktopVibrator vibrator_;
+    std::unique_ptr<Vibrator> vibrator_ = Vibrator::Create();
 };
 
 class DesktopActivity : public AndroidObject {

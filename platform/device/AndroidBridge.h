@@ -3,8 +3,8 @@
 // a static field, call a method (with or without an object result), call a
 // static method, with boxed arguments. On a phone it reaches the Java side; on
 // desktop machines a stand-in answers the calls the game makes: the player
-// class's current activity and its vibrator service (which plays
-// DesktopVibrator), and the share intent, which copies its text to the
+// class's current activity and its vibrator service (which plays the
+// platform's Vibrator), and the share intent, which copies its text to the
 // clipboard and says so in a toast.
 #include <cstdint>
 #include <functional>

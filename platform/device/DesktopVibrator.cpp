@@ -18,6 +18,10 @@ Uint32 Duration(int64_t milliseconds) {
 }
 }  // namespace
 
+std::unique_ptr<Vibrator> Vibrator::Create() {
+    return std::make_unique<DesktopVibrator>();
+}
+
 DesktopVibrator::DesktopVibrator() {
     if (SDL_InitSubSystem(SDL_INIT_HAPTIC) != 0) {
         core::LogInfo("vibration: no haptics (", SDL_GetError(), "); requests are only logged");

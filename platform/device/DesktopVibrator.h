@@ -1,29 +1,28 @@
 #pragma once
 // Vibration on a desktop machine: the rumble of the first haptic device that
-// has one (a game pad), through SDL. Every request is also logged, so a run
-// without such a device still shows what the phone would have done.
+// has one (a game pad), through SDL.
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <thread>
 #include <vector>
 
+#include "platform/device/Vibrator.h"
+
 struct _SDL_Haptic;
 
 namespace device {
 
-class DesktopVibrator {
+class DesktopVibrator : public Vibrator {
 public:
     DesktopVibrator();
-    ~DesktopVibrator();
+    ~DesktopVibrator() override;
     DesktopVibrator(const DesktopVibrator&) = delete;
     DesktopVibrator& operator=(const DesktopVibrator&) = delete;
 
-    void Vibrate(int64_t milliseconds);
-    // Android's pattern: milliseconds off, on, off, on, ...; `repeat` is the
-    // index to start over from, -1 for once. A new request replaces it.
-    void Vibrate(std::vector<int64_t> pattern, int32_t repeat);
-    void Cancel();
+    void Vibrate(int64_t milliseconds) override;
+    void Vibrate(std::vector<int64_t> pattern, int32_t repeat) override;
+    void Cancel() override;
 
     bool hasRumble() const { return haptic_ != nullptr; }
 

@@ -1,7 +1,10 @@
 #pragma once
 // HTTP GET transfers that run in the background of the frame loop. Nothing here
-// blocks: Get only queues, Poll only moves sockets that are ready, and every
+// blocks: Get only queues, Poll only moves transfers that are ready, and every
 // completion callback runs inside Poll on the thread that called it.
+// Backends: libcurl on desktops (HttpClientCurl.cpp), the browser's fetch in
+// the web page (HttpClientWeb.cpp), where a board on another origin must
+// answer with Access-Control-Allow-Origin or the request fails as Network.
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -66,7 +69,13 @@ public:
     // Requests whose callback is still due.
     std::size_t PendingCount() const;
 
+    // Scheme, host and port the web page was loaded from; empty outside a page.
+    static std::string PageOrigin();
+
 private:
+    // A backend whose transfers end in callbacks from outside (the browser)
+    // finishes them through this.
+    friend struct BackendCallbacks;
     struct Transfer;
     struct Finished {
         RequestId id;
@@ -74,10 +83,14 @@ private:
         Response response;
     };
 
+    // The backend's part. Start puts the transfer in running_, or, when it
+    // cannot start, its failure in finished_; Advance moves transfers along and
+    // puts those that ended in finished_; Remove stops a running one and forgets it.
+    void Start(RequestId id, const Request& request, Callback onDone);
+    void Advance();
     void Remove(Transfer& transfer);
-    void CollectFinishedTransfers();
 
-    void* multi_ = nullptr;  // CURLM*, kept opaque so users need no curl headers
+    void* multi_ = nullptr;  // CURLM* of the curl backend, kept opaque so users need no curl headers
     RequestId nextId_ = 1;
     std::unordered_map<RequestId, std::unique_ptr<Transfer>> running_;
     // Ended but not yet called back; cancelling must still reach these.

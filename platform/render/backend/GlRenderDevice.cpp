@@ -231,6 +231,7 @@ std::unique_ptr<GlRenderDevice> GlRenderDevice::Create(std::string& error,
         checked.msaaSamples > 1 ? std::min(checked.msaaSamples, int(maxSamples)) : 0;
     checked.shadowMapSize = std::clamp(checked.shadowMapSize, 256, int(maxTextureSize));
     std::unique_ptr<GlRenderDevice> device(new GlRenderDevice(dialect, checked));
+    device->textureSwizzle_ = !std::strstr(version, "WebGL");
     if (!device->Init(error)) return nullptr;
     return device;
 }
@@ -403,15 +404,41 @@ GLuint GlRenderDevice::TextureId(TextureHandle handle, GLuint fallback) const {
 void GlRenderDevice::SetFontAtlas(std::shared_ptr<FontAtlas> atlas) {
     atlas_ = std::move(atlas);
     if (!atlas_) return;
-    StoreTexture(atlasTexture_, GL_R8, glm::ivec2(FontAtlas::kAtlasSize), GL_RED, GL_UNSIGNED_BYTE,
-                 atlas_->AtlasPixels());
+    UploadAtlasRows(0, FontAtlas::kAtlasSize, true);
     (void)atlas_->TakeDirtyRows();
     SetSampling(GL_LINEAR, GL_LINEAR, GL_CLAMP_TO_EDGE);
-    // Coverage as alpha over white, so text and textured quads share one shader.
+    if (!textureSwizzle_) return;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+}
+
+// The atlas keeps one coverage byte per texel, drawn as white with that alpha
+// so text and textured quads share one shader. GL and GLES read it so through
+// a texture swizzle; WebGL 2 has none, so there it goes up as luminance-alpha
+// pairs instead. This is the one place the renderer differs in the web page.
+void GlRenderDevice::UploadAtlasRows(int begin, int end, bool newStorage) {
+    const glm::ivec2 size(FontAtlas::kAtlasSize, end - begin);
+    const uint8_t* coverage = atlas_->AtlasPixels() + size_t(begin) * FontAtlas::kAtlasSize;
+    GLenum format = GL_RED;
+    GLint internalFormat = GL_R8;
+    const void* pixels = coverage;
+    std::vector<uint8_t> pairs;
+    if (!textureSwizzle_) {
+        pairs.resize(size_t(size.x) * size_t(size.y) * 2, 255);
+        for (size_t i = 0; i < pairs.size() / 2; ++i) pairs[2 * i + 1] = coverage[i];
+        format = GL_LUMINANCE_ALPHA;
+        internalFormat = GL_LUMINANCE_ALPHA;
+        pixels = pairs.data();
+    }
+    if (newStorage) {
+        StoreTexture(atlasTexture_, internalFormat, size, format, GL_UNSIGNED_BYTE, pixels);
+    } else {
+        glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, begin, size.x, size.y, format, GL_UNSIGNED_BYTE,
+                        pixels);
+    }
 }
 
 void GlRenderDevice::CountDraw(int64_t triangles) {
@@ -889,12 +916,8 @@ void GlRenderDevice::DrawOverlay(const FrameDesc& frame) {
     overlay_.Build(frame.overlay, atlas_.get());
     if (overlay_.Vertices().empty()) return;
     if (atlas_) {
-        if (const auto rows = atlas_->TakeDirtyRows()) {
-            glBindTexture(GL_TEXTURE_2D, atlasTexture_);
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, rows->begin, FontAtlas::kAtlasSize,
-                            rows->end - rows->begin, GL_RED, GL_UNSIGNED_BYTE,
-                            atlas_->AtlasPixels() + size_t(rows->begin) * FontAtlas::kAtlasSize);
-        }
+        if (const auto rows = atlas_->TakeDirtyRows())
+            UploadAtlasRows(rows->begin, rows->end, false);
     }
     UseTarget(0, frameSize_);
     ApplyDrawState(kOverlay);

@@ -116,6 +116,7 @@ private:
                           const CameraBasis& basis);
     void ApplyRadialBlur(const RadialBlurEffect& blur);
     void DrawOverlay(const FrameDesc& frame);
+    void UploadAtlasRows(int begin, int end, bool newStorage);
     void EnsureSceneTarget(const glm::ivec2& size);
     void EnsureMultisampleTarget(const glm::ivec2& size);
     void Blit(GLuint fromFramebuffer, glm::ivec2 fromSize, GLuint toFramebuffer, glm::ivec2 toSize);
@@ -124,6 +125,7 @@ private:
     void CountDraw(int64_t triangles);
 
     GlDialect dialect_;
+    bool textureSwizzle_ = true;  // WebGL 2 has none
     GlDeviceOptions options_;
     uint32_t nextId_ = 1;
     std::unordered_map<uint32_t, GpuMesh> meshes_;

@@ -1,0 +1,18 @@
+#include <emscripten.h>
+
+#include "platform/core/DataFolder.h"
+
+// The folder is mounted on IndexedDB and loaded before main by DataFolderWeb.js.
+EM_JS(void, archery_persist_data_folder, (), { Module.archeryPersistDataFolder(); });
+
+namespace core::DataFolder {
+
+std::filesystem::path Default() {
+    return "/data";
+}
+
+void Persist() {
+    archery_persist_data_folder();
+}
+
+}  // namespace core::DataFolder
