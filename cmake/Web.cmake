@@ -1,11 +1,11 @@
 # The web build: the same library targets the native build finds, made from
-# the WebAssembly libraries that web/build-libs caches in build/web-libs/prefix
+# the WebAssembly libraries that webpage/build-libs caches in build/web-libs/prefix
 # (SDL2, Bullet, SQLite) and from the host's header-only libraries.
 set(ARCHERY_WEB_LIBS "${CMAKE_SOURCE_DIR}/build/web-libs/prefix" CACHE PATH
-  "Where web/build-libs put the WebAssembly libraries")
+  "Where webpage/build-libs put the WebAssembly libraries")
 set(P "${ARCHERY_WEB_LIBS}")
 if(NOT EXISTS "${P}/lib/libSDL2.a")
-  message(FATAL_ERROR "No web libraries in ${P}: run web/build-libs (./web does)")
+  message(FATAL_ERROR "No web libraries in ${P}: run webpage/build-libs (./web does)")
 endif()
 
 function(archery_web_library name)
@@ -23,7 +23,7 @@ archery_web_library(PkgConfig::BULLET INCLUDES "${P}/include/bullet"
 archery_web_library(glm::glm INCLUDES "${P}/host-include")
 archery_web_library(nlohmann_json::nlohmann_json INCLUDES "${P}/host-include")
 # Debian's libstb.so cannot go into a wasm module: compile the implementations.
-add_library(archery_web_stb STATIC "${CMAKE_SOURCE_DIR}/web/StbImplementation.c")
+add_library(archery_web_stb STATIC "${CMAKE_SOURCE_DIR}/webpage/StbImplementation.c")
 target_include_directories(archery_web_stb SYSTEM PUBLIC "${P}/host-include")
 target_compile_options(archery_web_stb PRIVATE -w)
 add_library(PkgConfig::STB ALIAS archery_web_stb)
@@ -33,8 +33,8 @@ archery_web_library(OpenGL::EGL)
 archery_web_library(Threads::Threads)
 
 enable_language(C)
-# libc++ 13 keeps coroutines under <experimental/coroutine>: web/compat brings them into std.
-include_directories(SYSTEM "${CMAKE_SOURCE_DIR}/web/compat")
+# libc++ 13 keeps coroutines under <experimental/coroutine>: webpage/compat brings them into std.
+include_directories(SYSTEM "${CMAKE_SOURCE_DIR}/webpage/compat")
 # Symmetric transfer between routines needs tail calls; the code catches exceptions.
 add_compile_options(-fexceptions -mtail-call -Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions -mtail-call)

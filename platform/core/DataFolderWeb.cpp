@@ -3,7 +3,9 @@
 #include "platform/core/DataFolder.h"
 
 // The folder is mounted on IndexedDB and loaded before main by DataFolderWeb.js.
+// clang-format off: script, not C++
 EM_JS(void, archery_persist_data_folder, (), { Module.archeryPersistDataFolder(); });
+// clang-format on
 
 namespace core::DataFolder {
 

@@ -12,12 +12,14 @@ namespace {
 
 // The browser takes on, off, on, ... where Android starts with a pause, so a
 // pattern is sent with a leading 0 ms of vibration. False where there is no vibrate.
+// clang-format off: script, not C++
 EM_JS(int, archery_vibrate, (const double* lengths, int count), {
-    if (typeof navigator == = "undefined" || !navigator.vibrate) return 0;
+    if (typeof navigator != "object" || !navigator.vibrate) return 0;
     var pattern = [];
     for (var i = 0; i < count; ++i) pattern.push(HEAPF64[(lengths >> 3) + i]);
     return navigator.vibrate(pattern) ? 1 : 0;
 });
+// clang-format on
 
 class WebVibrator : public device::Vibrator {
 public:

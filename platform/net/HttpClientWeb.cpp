@@ -123,15 +123,17 @@ void HttpClient::Advance() {
     }
 }
 
+// Kept to plain tokens: the body passes through the C preprocessor.
+// clang-format off: script, not C++
 EM_JS(char*, archery_page_origin, (), {
-    var origin = typeof location != = "undefined" && / ^https ?: /.test(location.protocol)
-                                                                 ? location.origin
-                                                                 : "";
+    var web = typeof location == "object" && location.protocol.indexOf("http") == 0;
+    var origin = web ? location.origin : "";
     var size = lengthBytesUTF8(origin) + 1;
     var text = _malloc(size);
     stringToUTF8(origin, text, size);
     return text;
 });
+// clang-format on
 
 std::string HttpClient::PageOrigin() {
     char* origin = archery_page_origin();
