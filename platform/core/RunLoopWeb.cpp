@@ -7,11 +7,20 @@
 #include "platform/core/Dump.h"
 #include "platform/core/Engine.h"
 
+// clang-format off: script, not C++
+EM_JS(void, archery_game_ended, (), {
+    if (Module.onGameEnded) Module.onGameEnded();
+});
+// clang-format on
+
 namespace core {
 namespace {
 
+// A game that quits hands the page back to its shell, which leaves it.
 void RunOneFrame(void* engine) {
-    if (!static_cast<Engine*>(engine)->Tick()) emscripten_cancel_main_loop();
+    if (static_cast<Engine*>(engine)->Tick()) return;
+    emscripten_cancel_main_loop();
+    archery_game_ended();
 }
 
 }  // namespace

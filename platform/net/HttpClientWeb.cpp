@@ -3,7 +3,6 @@
 // record the outcome, and Poll calls the game back, as the curl backend does.
 #include <emscripten/fetch.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -50,12 +49,10 @@ struct BackendCallbacks {
         HttpClient::Transfer* transfer = TransferOf(fetch);
         if (!transfer) return;  // closed by Remove: nobody waits for it
         HttpClient::Response response;
-        // Status 0: no answer at all (refused, reset, blocked by CORS, timed out).
+        // Status 0: no answer at all (refused, reset, blocked by CORS).
         response.status = fetch->status;
-        response.failure = fetch->status != 0 ? HttpClient::Failure::HttpStatus
-                           : std::chrono::steady_clock::now() >= transfer->deadline
-                               ? HttpClient::Failure::TimedOut
-                               : HttpClient::Failure::Network;
+        response.failure =
+            fetch->status != 0 ? HttpClient::Failure::HttpStatus : HttpClient::Failure::Network;
         Finish(*transfer, std::move(response));
     }
 
@@ -81,15 +78,14 @@ void HttpClient::Start(RequestId id, const Request& request, Callback onDone) {
     transfer->client = this;
     transfer->onDone = std::move(onDone);
     transfer->maxBodyBytes = request.maxBodyBytes;
-    // A zero time-out would mean none at all to the browser; a request must always end.
-    const auto timeout = std::max(request.timeout, std::chrono::milliseconds(1));
-    transfer->deadline = std::chrono::steady_clock::now() + timeout;
+    // The time-out is kept here, not by the browser, so it is told apart from
+    // other failures; Poll ends the transfer once it has passed.
+    transfer->deadline = std::chrono::steady_clock::now() + request.timeout;
 
     emscripten_fetch_attr_t attributes;
     emscripten_fetch_attr_init(&attributes);
     std::strcpy(attributes.requestMethod, "GET");
     attributes.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
-    attributes.timeoutMSecs = static_cast<unsigned>(timeout.count());
     attributes.userData = transfer.get();
     attributes.onsuccess = &BackendCallbacks::Succeeded;
     attributes.onerror = &BackendCallbacks::Failed;

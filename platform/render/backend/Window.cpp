@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "platform/render/backend/ScreenKeyboard.h"
+
 namespace render {
 
 namespace {
@@ -222,9 +224,11 @@ std::vector<InputEvent> Window::PollEvents() {
 
 void Window::StartTextInput() {
     SDL_StartTextInput();
+    ScreenKeyboard::Show();
 }
 void Window::StopTextInput() {
     SDL_StopTextInput();
+    ScreenKeyboard::Hide();
 }
 
 bool Window::SetClipboardText(const std::string& text, std::string& error) {

@@ -3,10 +3,11 @@
 protocol: the home screen appears, a tap claims the daily reward, Play starts
 level 1, two drags and releases fire arrows that hit (the target counter
 rises) and win the level, a reload keeps the coins, and the leaderboard of the
-bundled service shows the player. Each step's picture is compared with the
+bundled service shows the player, and shows its offline note once the service
+is gone. Each step's picture is compared with the
 native build's at the same moment (small differences allowed).
 
-  tests/web/browser_test.py [--web build/web/app] [--game build/release/app/archery]
+  tests/webpage/browser_test.py [--web build/web/app] [--game build/release/app/archery]
                             [--service build/release/tools/leaderboard_service/leaderboard_service]
                             [--out build/web/browser-test]
 """
@@ -155,7 +156,7 @@ def native_pictures(game, out):
         {"wait": {"timeScale": 1, "hidden": "PlayerRig/Arrow"}, "timeout": 10}, {"pause": 1.5},
         {"expect": {"text": {TARGETS: "1/2"}}},
         {"aim": {"touch": OVERLAY, "turn": VIEW, "yaw": SHOTS[1][0], "pitch": SHOTS[1][1]}},
-        {"wait": NEXT, "timeout": 10}, {"pause": 2.5}, {"screenshot": "05-win.png"},
+        {"wait": NEXT, "timeout": 10}, {"pause": 2.5}, {"screenshot": "04-win.png"},
     ]
     os.makedirs(out, exist_ok=True)
     with open(os.path.join(out, "steps.json"), "w") as f:
@@ -236,7 +237,7 @@ def main():
             game.aim_and_release(*SHOTS[1])
             game.wait_shown(NEXT, 20)
             time.sleep(2.5)
-            picture("05-win.png")
+            picture("04-win.png")
             game.wait("the win paid", lambda s, o: s["preferences"].get("Currency") == 170
                       and s["preferences"].get("CompletedLevels") == 1, 5)
             print("level 1 won: 170 coins")
@@ -263,11 +264,23 @@ def main():
             game.wait("the player on the board", lambda s, o: o.get(
                 "Canvas/LeaderBoard/Viewport/PlayerRow/Data/Rank", {}).get("text") == "1", 20)
             time.sleep(1.5)
-            picture("06-leaderboard.png")
+            picture("05-leaderboard.png")
             print("the bundled board ranks the player first")
+
+            # The board goes away: the screen shows the last list with its offline note.
+            game.tap("Canvas/LeaderBoard/Header/BackButton")
+            game.wait_shown(PLAY)
+            service.terminate()
+            service.wait(10)
+            game.tap("Canvas/Home/LeaderBoardButton")
+            game.wait_shown("Canvas/LeaderBoard/Footer/OfflineNote", 20)
+            time.sleep(1.0)
+            picture("06-leaderboard-offline.png")
+            print("with the board gone: the last list and the offline note")
     finally:
-        service.terminate()
-        service.wait(10)
+        if service.poll() is None:
+            service.terminate()
+            service.wait(10)
         shutil.rmtree(scratch, ignore_errors=True)
 
     worst = 0.0
