@@ -42,7 +42,7 @@ FIRST_FRAME_PROBE = """
 
 
 def serve(folder, scratch):
-    process = subprocess.Popen([SERVICE, "--port", "0", "--db", os.path.join(scratch, "board.db"), "--web", folder],
+    process = subprocess.Popen([SERVICE, "--port", "0", "--storage", "sqlite:" + os.path.join(scratch, "board.db"), "--web", folder],
                                stdout=subprocess.PIPE, text=True, start_new_session=True)
     return process, process.stdout.readline().split("at ", 1)[1].split(",", 1)[0]
 

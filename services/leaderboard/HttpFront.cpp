@@ -83,8 +83,9 @@ const char* RefusalText(int status) {
 
 std::string Serialize(const HttpAnswer& answer, bool keepAlive) {
     std::string text = "HTTP/1.1 " + std::to_string(answer.status) + " " + Reason(answer.status) +
-                       "\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Length: " +
-                       std::to_string(answer.body.size()) + "\r\n";
+                       "\r\nContent-Type: " + answer.contentType +
+                       "\r\nContent-Length: " + std::to_string(answer.body.size()) + "\r\n";
+    if (answer.anyOrigin) text += "Access-Control-Allow-Origin: *\r\n";
     if (answer.status == 429) text += "Retry-After: 1\r\n";
     text += keepAlive ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n";
     return text + answer.body;

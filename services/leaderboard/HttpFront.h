@@ -17,7 +17,10 @@
 
 struct HttpAnswer {
     int status = 200;
-    std::string body;  // sent as text/plain
+    std::string body;
+    std::string contentType = "text/plain; charset=utf-8";
+    // Lets a page on any origin read it (Access-Control-Allow-Origin: *).
+    bool anyOrigin = false;
 };
 
 class HttpFront {

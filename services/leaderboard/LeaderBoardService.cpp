@@ -1,7 +1,11 @@
 #include "services/leaderboard/LeaderBoardService.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -75,7 +79,7 @@ std::unique_ptr<LeaderBoardService> LeaderBoardService::StartLocal(const std::st
                                                                    std::string& error) {
     auto storage = SqliteLeaderBoardStorage::Open(databaseFile, error);
     if (!storage) return nullptr;
-    Settings settings{"127.0.0.1", 0, writeCode, readCode, {}};
+    Settings settings{"127.0.0.1", 0, writeCode, readCode, {}, {}};
     // One player's game: two threads are plenty.
     settings.limits.threads = 2;
     auto service = std::make_unique<LeaderBoardService>(std::move(storage), std::move(settings));
@@ -110,7 +114,18 @@ std::string LeaderBoardService::BaseAddress() const {
 HttpAnswer LeaderBoardService::Answer(std::string_view path) {
     const std::vector<std::string_view> pieces = Pieces(path);
     // "", "lb", code, request, ...
-    if (pieces.size() >= 5 && pieces[0].empty() && pieces[1] == "lb") {
+    if (pieces.size() >= 2 && pieces[0].empty() && pieces[1] == "lb") {
+        // The answers are public and the requests simple GETs: any page may read them.
+        HttpAnswer answer = BoardAnswer(pieces);
+        answer.anyOrigin = true;
+        return answer;
+    }
+    if (!settings_.webFolder.empty()) return PageFile(path);
+    return {404, "not found\n"};
+}
+
+HttpAnswer LeaderBoardService::BoardAnswer(const std::vector<std::string_view>& pieces) {
+    if (pieces.size() >= 5) {
         const std::string_view request = pieces[3];
         if (request == "add" && pieces.size() == 7)
             return Add(pieces[2], pieces[4], pieces[5], pieces[6]);
@@ -118,6 +133,31 @@ HttpAnswer LeaderBoardService::Answer(std::string_view path) {
         if (request == "pipe-get" && pieces.size() == 5) return Find(pieces[2], pieces[4]);
     }
     return {404, "not found\n"};
+}
+
+// Only plain file names straight in the folder (what the web build writes):
+// no subfolders, dot files or "..", so nothing outside the page is reachable.
+HttpAnswer LeaderBoardService::PageFile(std::string_view path) const {
+    std::string name(path == "/" ? "/index.html" : path);
+    name.erase(0, 1);
+    const bool plain =
+        !name.empty() && name.front() != '.' && std::all_of(name.begin(), name.end(), [](char c) {
+            return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '_';
+        });
+    if (!plain) return {404, "not found\n"};
+    std::ifstream file(std::filesystem::path(settings_.webFolder) / name, std::ios::binary);
+    if (!file) return {404, "not found\n"};
+    HttpAnswer answer{200, std::string(std::istreambuf_iterator<char>(file), {})};
+    // Browsers compile WebAssembly while it downloads only when it says what it is.
+    static const std::pair<std::string_view, const char*> kTypes[] = {
+        {".html", "text/html; charset=utf-8"},
+        {".js", "text/javascript"},
+        {".wasm", "application/wasm"},
+    };
+    answer.contentType = "application/octet-stream";
+    for (const auto& [ending, type] : kTypes)
+        if (name.ends_with(ending)) answer.contentType = type;
+    return answer;
 }
 
 HttpAnswer LeaderBoardService::Add(std::string_view code, std::string_view name,

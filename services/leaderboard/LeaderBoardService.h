@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "services/leaderboard/HttpFront.h"
 #include "services/leaderboard/LeaderBoardStorage.h"
@@ -29,6 +30,8 @@ public:
         std::string writeCode;
         std::string readCode;
         HttpFront::Limits limits;
+        // Also serves the web build's page from here, on the board's origin. Empty: no files.
+        std::string webFolder;
     };
 
     // Names are letters, digits and underscores, at most this long.
@@ -68,6 +71,8 @@ private:
                    std::string_view coins);
     HttpAnswer Top(std::string_view code, std::string_view count);
     HttpAnswer Find(std::string_view code, std::string_view name);
+    HttpAnswer BoardAnswer(const std::vector<std::string_view>& pieces);
+    HttpAnswer PageFile(std::string_view path) const;
 
     std::unique_ptr<LeaderBoardStorage> storage_;
     Settings settings_;

@@ -170,7 +170,7 @@ def native_pictures(game, out):
 
 
 def start_service(service, web, board):
-    process = subprocess.Popen([service, "--port", "0", "--db", board, "--web", web],
+    process = subprocess.Popen([service, "--port", "0", "--storage", "sqlite:" + board, "--web", web],
                                stdout=subprocess.PIPE, text=True, start_new_session=True)
     line = process.stdout.readline()  # "leaderboard service at http://127.0.0.1:PORT, ..."
     if "http://" not in line:

@@ -14,6 +14,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -26,14 +27,15 @@ namespace {
 constexpr const char* kUsage =
     "usage: leaderboard_service [--port N] [--bind ADDRESS] [--storage STORAGE]\n"
     "                           [--threads N] [--requests-per-second N]\n"
-    "                           [--write-code CODE] [--read-code CODE]\n"
+    "                           [--web DIR] [--write-code CODE] [--read-code CODE]\n"
     "  --port N        port to listen on (default 8765; 0 picks a free one)\n"
     "  --bind ADDR     address to listen on (default 127.0.0.1)\n"
     "  --storage S     sqlite:PATH (default sqlite:leaderboard.db) or redis://HOST:PORT\n"
     "  --threads N     threads that serve connections (default: two per core)\n"
     "  --requests-per-second N\n"
     "                  budget of one client address, twice that in a burst (default 100;\n"
-    "                  0: no budget, for load tests behind nothing else)\n";
+    "                  0: no budget, for load tests behind nothing else)\n"
+    "  --web DIR       also serve the web build's page from DIR, on the board's origin\n";
 
 struct Options {
     LeaderBoardService::Settings service;
@@ -74,6 +76,8 @@ bool ReadOptions(int argc, char** argv, Options& options) {
             options.service.limits.burst = 2.0 * static_cast<double>(number);
         } else if (flag == "--bind") {
             options.service.bindAddress = value;
+        } else if (flag == "--web") {
+            options.service.webFolder = value;
         } else if (flag == "--write-code") {
             options.service.writeCode = value;
         } else if (flag == "--read-code") {
@@ -102,6 +106,12 @@ int main(int argc, char** argv) {
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
+    if (!options.service.webFolder.empty() &&
+        !std::filesystem::is_directory(options.service.webFolder)) {
+        std::fprintf(stderr, "leaderboard_service: no folder %s to serve\n",
+                     options.service.webFolder.c_str());
+        return 1;
+    }
     std::string error;
     auto storage = OpenLeaderBoardStorage(options.storage, error);
     if (!storage) {
@@ -115,6 +125,8 @@ int main(int argc, char** argv) {
     }
     std::printf("leaderboard service at %s, board in %s\n", service.BaseAddress().c_str(),
                 options.storage.c_str());
+    if (!options.service.webFolder.empty())
+        std::printf("the game: %s/index.html\n", service.BaseAddress().c_str());
     if (options.service.bindAddress != "127.0.0.1" && options.service.bindAddress != "::1")
         std::printf("note: plain HTTP; the codes cross the network unencrypted\n");
     std::fflush(stdout);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <thread>
 
@@ -363,6 +364,54 @@ TEST(LeaderBoardStorageSetting, AnUnusableSettingIsAnErrorWithAReason) {
         EXPECT_FALSE(OpenLeaderBoardStorage(setting, error)) << setting;
         EXPECT_NE(error.find(reason), std::string::npos) << setting << ": " << error;
     }
+}
+
+// The web build's page beside the board, on one origin; the board readable from others.
+TEST(LeaderBoardServiceWeb, ServesThePageFilesBesideTheBoardAndNothingOutsideThem) {
+    const auto directory = FreshDirectory();
+    const auto page = directory / "page";
+    std::filesystem::create_directories(page);
+    std::ofstream(page / "index.html") << "<canvas></canvas>";
+    std::ofstream(page / "archery.wasm") << std::string("\0asm", 4);
+    std::ofstream(page / ".hidden") << "not the page's";
+    std::ofstream(directory / "secret.txt") << "outside the page";
+
+    const LeaderBoardSettings board = LeaderBoardSettings::FromBuild();
+    auto service = [&](const std::filesystem::path& webFolder) {
+        std::string error;
+        auto storage = SqliteLeaderBoardStorage::Open((directory / "board.db").string(), error);
+        EXPECT_TRUE(storage) << error;
+        LeaderBoardService::Settings settings;
+        settings.writeCode = board.privateCode;
+        settings.readCode = board.public_code;
+        settings.webFolder = webFolder.string();
+        return std::make_unique<LeaderBoardService>(std::move(storage), settings);
+    };
+    auto web = service(page);
+    for (const char* path : {"/", "/index.html"}) {
+        const HttpAnswer index = web->Answer(path);
+        EXPECT_EQ(index.status, 200) << path;
+        EXPECT_EQ(index.body, "<canvas></canvas>") << path;
+        EXPECT_EQ(index.contentType, "text/html; charset=utf-8") << path;
+        EXPECT_FALSE(index.anyOrigin) << path;
+    }
+    const HttpAnswer wasm = web->Answer("/archery.wasm");
+    EXPECT_EQ(wasm.body, std::string("\0asm", 4));
+    EXPECT_EQ(wasm.contentType, "application/wasm");
+    for (const char* path :
+         {"/../secret.txt", "/.hidden", "/%2e%2e/secret.txt", "/page/index.html", "/missing.js"})
+        EXPECT_EQ(web->Answer(path).status, 404) << path;
+
+    const HttpAnswer list = web->Answer("/lb/" + board.public_code + "/pipe/10");
+    EXPECT_EQ(list.status, 200);
+    EXPECT_TRUE(list.anyOrigin) << "a page elsewhere may read the board";
+    EXPECT_TRUE(web->Answer("/lb/wrong/pipe/10").anyOrigin) << "also its refusals";
+
+    auto boardOnly = service({});
+    EXPECT_EQ(boardOnly->Answer("/index.html").status, 404) << "no files without a web folder";
+    web.reset();
+    boardOnly.reset();
+    std::filesystem::remove_all(directory);
 }
 
 }  // namespace
