@@ -124,7 +124,7 @@ protected:
         readCode_ = codes.public_code;
         service_ = std::make_unique<LeaderBoardService>(
             std::move(storage),
-            LeaderBoardService::Settings{"127.0.0.1", 0, writeCode_, readCode_, limits});
+            LeaderBoardService::Settings{"127.0.0.1", 0, writeCode_, readCode_, limits, {}});
         ASSERT_TRUE(service_->Start(error)) << error;
     }
 

@@ -68,8 +68,9 @@ public:
         EXPECT_TRUE(storage) << error;
         if (!storage) return nullptr;
         auto service = std::make_unique<LeaderBoardService>(
-            std::move(storage), LeaderBoardService::Settings{"127.0.0.1", 0, settings_.privateCode,
-                                                             settings_.public_code, limits});
+            std::move(storage),
+            LeaderBoardService::Settings{
+                "127.0.0.1", 0, settings_.privateCode, settings_.public_code, limits, {}});
         EXPECT_TRUE(service->Start(error)) << error;
         return service;
     }
