@@ -662,6 +662,8 @@ def manager():
          "targetText": "Canvas/PlayScreen/TargetCounter/Text",
          "beforeMessage": "Canvas/LevelFailed/Panel/BeforeMessage",
          "afterMessage": "Canvas/LevelFailed/Panel/AfterMessage",
+         "civilianShotMessage": "You shot a civilian!\nAim for the zombies.",
+         "civilianBittenMessage": "A zombie bit a civilian!\nStop them sooner.",
          "videoButton": "Canvas/LevelComplete/Panel/VideoButton",
          "claimButton": "Canvas/DailyReward/Panel/ClaimButton",
          "addedCoins": "Canvas/LevelComplete/Panel/AddedCoins",

@@ -499,9 +499,11 @@ void ZombieGroan(Sound& sound, Noise& noise) {
     // shudder of roughness, the mouth closing from "aah" to "ooh" as breath
     // runs out.
     Sound voice(kLength, rate);
-    for (const auto& [start, length, vowel, weight] :
+    for (const auto& [partStart, partLength, vowel, weight] :
          {std::tuple{0.0, 0.9, std::pair{700.0, 1150.0}, 1.0},
           std::tuple{0.75, 0.75, std::pair{420.0, 850.0}, 0.8}}) {
+        // Plain copies: lambdas may not capture structured bindings everywhere.
+        const double start = partStart, length = partLength;
         double jitter = 0;
         Sound part = Voiced(
             rate, length,
@@ -538,8 +540,9 @@ void DroneHum(Sound& sound, Noise& noise) {
     const double length = static_cast<double>(sound.Size()) / rate;
     // Four rotors a little apart in speed, so the buzz beats slowly; each a
     // bright buzz at its blade rate.
-    for (const auto& [hz, gain] : {std::pair{240.0, 1.0}, std::pair{241.5, 0.9},
-                                   std::pair{243.0, 0.8}, std::pair{238.5, 0.85}}) {
+    for (const auto& [rotorHz, rotorGain] : {std::pair{240.0, 1.0}, std::pair{241.5, 0.9},
+                                             std::pair{243.0, 0.8}, std::pair{238.5, 0.85}}) {
+        const double hz = rotorHz, gain = rotorGain;  // lambdas may not capture bindings
         double phase = noise.Between(0, kTwoPi);
         sound.Generate(0, length, [&](double t) {
             phase += kTwoPi * hz / rate;
