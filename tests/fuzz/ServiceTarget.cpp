@@ -34,12 +34,20 @@ LeaderBoardService& Service() {
 
 // The whole answer; the request's end is told by closing our side for writing.
 std::string Exchange(int port, const std::string& request) {
-    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    int s = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<uint16_t>(port));
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) __builtin_trap();
+    // A burst of closed connections can fill the listen queue for a moment:
+    // only a service that stays unreachable is a finding.
+    int attempts = 0;
+    while (connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        if (++attempts == 200) __builtin_trap();
+        close(s);  // a failed connect leaves the socket unusable
+        usleep(10'000);
+        s = socket(AF_INET, SOCK_STREAM, 0);
+    }
     for (size_t sent = 0; sent < request.size();) {
         const ssize_t n = send(s, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
         if (n <= 0) break;
