@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the game's animation clips and animator controllers.
 
-    python3 tools/anim/make_clips.py [assets/Animations]
+    python3 -m tools.anim.make_clips [--assets DIR]   (writes DIR/Animations)
 
 Every clip is made from poses written as functions of time, sampled into
 keys; loops are sampled over exactly one period so their ends meet. The bone
@@ -11,10 +11,10 @@ controllers; the format is described in assets/Animations/README.md.
 
 import json
 import math
-import os
-import sys
 
-import skeleton as sk
+from tools.anim import skeleton as sk
+from tools.contentkit import cli
+from tools.contentkit.files import write_json
 
 TAU = 2 * math.pi
 KEYS_PER_SECOND = 15
@@ -770,26 +770,22 @@ def dump(data):
 
 
 def write(folder, name, data):
-    path = os.path.join(folder, name + ".json")
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="utf-8") as f:
-        f.write(dump(rounded(data)))
+    path = folder / (name + ".json")
+    path.parent.mkdir(parents=True, exist_ok=True)
+    path.write_text(dump(rounded(data)), encoding="utf-8")
 
 
 def main():
-    here = os.path.dirname(os.path.abspath(__file__))
-    folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "assets", "Animations")
+    folder = cli.arguments(__doc__).assets / "Animations"
     clips, controllers = build()
     for name, data in clips.items():
         write(folder, name, data)
     for name, data in controllers.items():
         write(folder, name, data)
-    for name, data in rigs().items():
-        path = os.path.join(folder, name + ".json")
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "w", encoding="utf-8") as f:
-            f.write(json.dumps(data, indent=1) + "\n")
-    print(f"wrote {len(clips)} clips, {len(controllers)} controllers and {len(rigs())} rigs to {os.path.normpath(folder)}")
+    made_rigs = rigs()
+    for name, data in made_rigs.items():
+        write_json(folder / (name + ".json"), data)
+    print(f"wrote {len(clips)} clips, {len(controllers)} controllers and {len(made_rigs)} rigs to {folder}")
 
 
 if __name__ == "__main__":

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws humanoid clips as stick figures, to look at a motion without the game.
 
-    python3 tools/anim/preview.py OUT.png Humanoid/Walk [Humanoid/Idle2 ...]
+    python3 -m tools.anim.preview OUT.png Humanoid/Walk [Humanoid/Idle2 ...]
 
 Each clip gets two rows of eight frames spread over its length: seen from the
 front (the character faces the viewer) and from its right side (forward is to
@@ -12,11 +12,10 @@ game will play, posed on the rest skeleton of skeleton.py.
 import json
 import math
 import os
-import struct
 import sys
-import zlib
 
-import skeleton as sk
+from tools.anim import skeleton as sk
+from tools.contentkit.files import write_png
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ANIMATIONS = os.path.join(HERE, "..", "..", "assets", "Animations")
@@ -95,16 +94,8 @@ class Canvas:
             self.dot(a[0] + (b[0] - a[0]) * u, a[1] + (b[1] - a[1]) * u, rgb)
 
     def png(self, path):
-        raw = b"".join(b"\0" + bytes(self.px[y * self.w * 3 : (y + 1) * self.w * 3]) for y in range(self.h))
-
-        def chunk(kind, data):
-            return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-
-        with open(path, "wb") as f:
-            f.write(b"\x89PNG\r\n\x1a\n")
-            f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", self.w, self.h, 8, 2, 0, 0, 0)))
-            f.write(chunk(b"IDAT", zlib.compress(raw, 9)))
-            f.write(chunk(b"IEND", b""))
+        rows = [self.px[y * self.w * 3:(y + 1) * self.w * 3] for y in range(self.h)]
+        write_png(path, self.w, rows, channels=3)
 
 
 def colour(name):

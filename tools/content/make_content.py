@@ -5,7 +5,7 @@ hittable bone, the props (wood, glass, stone, metal, balloons and drones with
 hanging loads, placed bombs) with their debris, the "Blast", the spark
 emitter and the banners of the play scene.
 
-    python3 tools/content/make_content.py [--assets DIR]
+    python3 -m tools.content.make_content [--assets DIR]
 
 Characters are low-poly bodies of primitives on the humanoid skeleton of
 tools/anim/skeleton.py (bone names, rest pose, child 1 = the hip). A player
@@ -16,15 +16,12 @@ tells them apart at a glance by shape as well as colour:
   boss       a third bigger, steel armour, horned helmet, cape, club
   civilian   bright shirt, wide sun hat, open hands, no weapon
 """
-import argparse
-import json
-import pathlib
-import sys
-
-sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "anim"))
-import skeleton  # noqa: E402
-
-ROOT = pathlib.Path(__file__).resolve().parents[2]
+from tools.anim import skeleton
+from tools.contentkit import cli
+from tools.contentkit.files import write_json
+from tools.contentkit.ui import rect, text
+from tools.contentkit.world import (body, box_collider, capsule_collider, cylinder_collider, mesh, node,
+                                    sphere_collider)
 
 # ---- palette ----
 SKIN = "#e0ac82"
@@ -46,80 +43,6 @@ METAL = "#6f7d8c"
 METAL_DARK = "#4a5561"
 BALLOON_RED = "#e63946"
 FUSE = "#ffb703"
-
-# ---- nodes ----
-
-
-def node(name, components=(), children=(), position=None, rotation=None, scale=None, layer=None, tag=None,
-         active=True, **extra):
-    n = {"name": name}
-    if tag:
-        n["tag"] = tag
-    if layer:
-        n["layer"] = layer
-    if not active:
-        n["active"] = False
-    if position is not None:
-        n["position"] = [round(v, 4) for v in position]
-    if rotation is not None:
-        n["rotation"] = list(rotation)
-    if scale is not None:
-        n["scale"] = list(scale)
-    n.update(extra)
-    if components:
-        n["components"] = list(components)
-    if children:
-        n["children"] = list(children)
-    return n
-
-
-def primitive_scale(kind, size):
-    """`size` as the finished extent: the cylinder primitive is two units tall."""
-    return (size[0], size[1] / 2, size[2]) if kind == "Cylinder" else tuple(size)
-
-
-def mesh(kind, colour, size=(1, 1, 1), center=(0, 0, 0), transparent=False, shadows=True):
-    size = primitive_scale(kind, size)
-    material = {"color": colour}
-    if transparent:
-        material["transparent"] = True
-    m = {"type": "MeshRenderer", "mesh": kind, "size": [round(v, 4) for v in size],
-         "center": [round(v, 4) for v in center], "material": material}
-    if not shadows:
-        m["castShadows"] = False
-    return m
-
-
-def box_collider(size, center=(0, 0, 0), trigger=False):
-    c = {"type": "BoxCollider", "size": [round(v, 4) for v in size], "center": [round(v, 4) for v in center]}
-    if trigger:
-        c["isTrigger"] = True
-    return c
-
-
-def sphere_collider(radius, center=(0, 0, 0)):
-    return {"type": "SphereCollider", "radius": radius, "center": [round(v, 4) for v in center]}
-
-
-def cylinder_collider(size):
-    return {"type": "MeshCollider", "mesh": "Cylinder", "size": list(primitive_scale("Cylinder", size))}
-
-
-def capsule_collider(radius, height, direction, center):
-    return {"type": "CapsuleCollider", "radius": radius, "height": height, "direction": direction,
-            "center": [round(v, 4) for v in center]}
-
-
-def body(mass, kinematic=False, drag=0.0, gravity=True):
-    b = {"type": "Rigidbody", "mass": mass}
-    if kinematic:
-        b["isKinematic"] = True
-    if drag:
-        b["drag"] = drag
-    if not gravity:
-        b["useGravity"] = False
-    return b
-
 
 def deco(name, kind, colour, size, position, rotation=None, transparent=False):
     """A decorative primitive on its own child object."""
@@ -524,16 +447,6 @@ INTROS = [("BossLevel", "BOSS LEVEL!", "#ff5a1f", "Take down the armoured boss")
           ("SivilianLevel", "SAVE THE CIVILIANS!", "#34c77b", "Don't hit the people in sun hats")]
 
 
-def rect(pos=(0, 0), size=(100, 100), anchor=(0.5, 0.5), anchor_max=None):
-    return {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor_max or anchor),
-            "pivot": [0.5, 0.5], "anchoredPosition": list(pos), "sizeDelta": list(size)}
-
-
-def ui_text(value, size, colour):
-    return {"type": "Text", "text": value, "fontSize": size, "color": colour, "bold": True,
-            "alignment": "MiddleCenter", "raycastTarget": False}
-
-
 def caption_size(caption):
     """96 points, smaller for a caption that would not fit the ribbon on one line (bold capitals run about
     two thirds of the size wide)."""
@@ -547,13 +460,13 @@ def banner(name, caption, colour, y, subtitle=None):
         node("Ribbon", [rect((0, 0), (1000, 220)),
                         {"type": "Image", "color": INK + "99", "sprite": "UI/Round1000x220r110",
                          "raycastTarget": False}]),
-        node("TextShadow", [rect((0, 0), (1000, 200)), ui_text(caption, size, "#00000073")]),
-        node("Text", [rect((0, 6), (1000, 200)), ui_text(caption, size, colour)]),
+        node("TextShadow", [rect((0, 0), (1000, 200)), text(caption, size, "#00000073", True)]),
+        node("Text", [rect((0, 6), (1000, 200)), text(caption, size, colour, True)]),
     ]
     if subtitle:
         children[1]["components"][0]["anchoredPosition"] = [0, 26]
         children[2]["components"][0]["anchoredPosition"] = [0, 32]
-        children.append(node("Subtitle", [rect((0, -62), (1000, 60)), ui_text(subtitle, 40, "#ffffff")]))
+        children.append(node("Subtitle", [rect((0, -62), (1000, 60)), text(subtitle, 40, "#ffffff", True)]))
     return node(name, [rect((0, y), (1000, 220)), {"type": "Animator", "controller": "Animations/Banner"},
                        {"type": "KillEffect", "anim": path}], children, active=False)
 
@@ -587,14 +500,11 @@ def assets():
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--assets", default=str(ROOT / "assets"))
-    folder = pathlib.Path(parser.parse_args().assets)
-    for path, tree in assets().items():
-        file = folder / (path + ".json")
-        file.parent.mkdir(parents=True, exist_ok=True)
-        file.write_text(json.dumps(tree, indent=1) + "\n")
-    print(f"wrote {len(assets())} assets under {folder}")
+    folder = cli.arguments(__doc__).assets
+    made = assets()
+    for path, tree in made.items():
+        write_json(folder / (path + ".json"), tree)
+    print(f"wrote {len(made)} assets under {folder}")
 
 
 if __name__ == "__main__":

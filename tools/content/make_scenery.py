@@ -3,40 +3,32 @@
 assets/Scenery/: what stands around a stage and never takes part in play
 (trees, cacti, snowy pines, houses, lamps, cranes, hills, mountains...).
 
-    python3 tools/content/make_scenery.py [--assets DIR]
+    python3 -m tools.content.make_scenery [--assets DIR]
 
 Pieces are low-poly shapes of the engine's primitives, their base at the
 template's origin. Decorative pieces have no collider: they stand well off
 the lines of fire. Boulders and other "rocks" have one, on the "Ground"
 layer, so an arrow or a falling body stops on them as on the ground.
-tools/stages/build_stages.py places them; tools/stages/worlds.json says which
+tools.stages.build_stages places them; tools/stages/worlds.json says which
 piece stands for a stage's trees, rocks, bushes and horizon in each world.
 """
-import argparse
-import json
-import pathlib
-
-ROOT = pathlib.Path(__file__).resolve().parents[2]
+from tools.contentkit import cli
+from tools.contentkit.files import write_json
+from tools.contentkit.world import mesh
 
 
 def r(v):
     return [round(float(x), 4) for x in v]
 
 
-def mesh(kind, colour, size, center=(0, 0, 0), shadows=True, unlit=False):
-    # The cylinder primitive is two units tall; sizes here are finished extents.
-    if kind == "Cylinder":
-        size = (size[0], size[1] / 2, size[2])
-    m = {"type": "MeshRenderer", "mesh": kind, "size": r(size), "center": r(center), "material": {"color": colour}}
-    if unlit:
-        m["material"]["unlit"] = True
-    if not shadows:
-        m["castShadows"] = False
-    return m
+def floats(v):
+    """Scenery files write every coordinate as a decimal."""
+    return [float(x) for x in v]
 
 
 def part(name, kind, colour, size, position, rotation=None, shadows=True, unlit=False):
-    n = {"name": name, "position": r(position), "components": [mesh(kind, colour, size, shadows=shadows, unlit=unlit)]}
+    renderer = mesh(kind, colour, floats(size), floats((0, 0, 0)), shadows=shadows, unlit=unlit)
+    n = {"name": name, "position": r(position), "components": [renderer]}
     if rotation:
         n["rotation"] = r(rotation)
     return n
@@ -181,15 +173,12 @@ WORLDS = {"Meadow": meadow, "Canyon": canyon, "Snow": snowy, "Village": village,
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--assets", type=pathlib.Path, default=ROOT / "assets")
-    args = parser.parse_args()
+    args = cli.arguments(__doc__)
     count = 0
     for world, make in WORLDS.items():
         folder = args.assets / "Scenery" / world
-        folder.mkdir(parents=True, exist_ok=True)
         for name, tree in make().items():
-            (folder / f"{name}.json").write_text(json.dumps(tree, indent=1) + "\n")
+            write_json(folder / f"{name}.json", tree)
             count += 1
     print(f"wrote {count} scenery pieces in {args.assets / 'Scenery'}")
 

@@ -8,26 +8,21 @@ Every tile has a check mark and (but the first) a lock whose second child
 is the price label; a skin lock's third child is the level label. Four
 panels: not enough coins and buy, for skins and for bows. The page arrows
 carry their tap pulse and bobbing cue, the video button its attention
-shake, and the coins it pays fly to the counter. Run tools/skins/make_skins.py first: the tiles show its pictures.
+shake, and the coins it pays fly to the counter. Run tools.skins.make_skins first: the tiles show its pictures.
 Layout is for the 1080x1920 portrait reference; (0, 0) is the centre of
 the parent, y up.
 
-    python3 tools/scenes/make_avatar.py [--assets DIR]
+    python3 -m tools.scenes.make_avatar [--assets DIR]
 """
-import argparse
-import json
-import pathlib
-import sys
-
-from ui_sprites import Sprites
-
-sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "skins"))
-from skin_table import BOWS, SKINS  # noqa: E402
-
-from make_gameplay import (BLUE, BLUE_DARK, GOLD, GREEN, GREEN_DARK, INK, NAVY, NIGHT, PANEL, PURPLE,  # noqa: E402
-                           PURPLE_DARK, RED, RED_DARK, SAFE_AREA, SLATE, SLATE_DARK, SOFT, SOUNDS, WHITE, node, rect,
-                           rgba, button, coin_flight, image, stretch, text)
-from make_gameplay import label as shared_label  # noqa: E402
+from tools.contentkit import cli
+from tools.contentkit.files import write_json
+from tools.contentkit.palette import (BLUE, BLUE_DARK, GOLD, GREEN, GREEN_DARK, INK, NIGHT, PANEL, PURPLE, PURPLE_DARK,
+                                      RED, RED_DARK, SLATE, SLATE_DARK, SOFT, WHITE, rgba)
+from tools.contentkit.ui import button, coin_counter, image, node, rect, stretch, text
+from tools.scenes.make_gameplay import SAFE_AREA, SOUNDS, coin_flight
+from tools.scenes.make_gameplay import label as shared_label
+from tools.scenes.ui_sprites import Sprites
+from tools.skins.skin_table import BOWS, SKINS
 
 TILE = "#2b4170"
 
@@ -65,13 +60,6 @@ def round_button(name, symbol, pos, diameter, face, base, calls, anchor=(0.5, 0.
         node("Base", rect((0, -10), (diameter, diameter)), [image(base, circle)]),
         node("Face", rect((0, 0), (diameter, diameter)), [image(face, circle, raycast=True)]),
         label("Symbol", symbol, (0, 2), (diameter, diameter), diameter // 2),
-    ])
-
-
-def coin_counter(pos):
-    return node("Coins", rect(pos, (330, 104), (1, 1)), [image(rgba(INK, 0.85), sprites.rounded(330, 104, 52))], [
-        node("CoinIcon", rect((-112, 0), (84, 84)), [image(WHITE, sprites.coin())]),
-        node("Value", rect((36, 0), (220, 90)), [text("0", 58, WHITE, True, "MiddleLeft"), {"type": "CurrencyManager"}]),
     ])
 
 
@@ -240,7 +228,7 @@ def top_bar():
     return node("TopBar", stretch(), [SAFE_AREA], [
         round_button("BackButton", "◀", (100, -100), 120, SLATE, SLATE_DARK, [(SCREEN, "GoHome")], anchor=(0, 1)),
         shared_label("Title", "ARMOURY", (-70, -100), (420, 110), 66, GOLD, bold=True, anchor=(0.5, 1))[0],
-        coin_counter((-195, -100)),
+        coin_counter(sprites, shown="0"),
     ])
 
 
@@ -277,14 +265,11 @@ def scene():
 
 def main():
     global sprites
-    root = pathlib.Path(__file__).resolve().parents[2]
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--assets", type=pathlib.Path, default=root / "assets")
-    args = parser.parse_args()
+    args = cli.arguments(__doc__)
     sprites = Sprites(args.assets, folder="Skins/Screen")
     data = scene()
     out = args.assets / "Scenes" / "Avatar.json"
-    out.write_text(json.dumps(data, indent=1, ensure_ascii=False) + "\n")
+    write_json(out, data, ensure_ascii=False)
     made = sprites.write()
     print(f"wrote {out} and {len(made)} pictures in {args.assets / sprites.folder}")
 

@@ -9,25 +9,25 @@ templates the scenes that show rewards include, and their pictures
 - UI/CoinReceived: the "+amount" pop-up (ShowCoinReceived), which the
   "GamePlay" scene keeps on its persistent overlay.
 - UI/KeyDisplay: a row of three key slots with the key count (GemsManager).
-- UI/CoinCounter: a pill with a coin and the wallet (CurrencyManager).
 
 The chest scene drops the chest rig (Animations/Rigs/Chest) onto a
 pedestal, opens it, flies the coins to the counter and offers a repeat
 opening; the Chest component times it all. It reuses the GamePlay
 generator's layout helpers and palette, so both screens look alike.
 
-    python3 tools/scenes/make_chest.py [--assets DIR]
+    python3 -m tools.scenes.make_chest [--assets DIR]
 """
-import argparse
-import json
 import math
-import pathlib
 
-import make_gameplay as gp
-from make_gameplay import (AMBER, BLUE, GOLD, GREEN, GREEN_DARK, INK, NIGHT, ORANGE_DARK, PURPLE, PURPLE_DARK,
-                           SLATE, SLATE_DARK, SOFT, SOUNDS, WHITE, image, label, modal, node, push_button, rect,
-                           rgba, stretch, text)
-from ui_sprites import Sprites, coverage, mix, white
+from tools.contentkit import cli
+from tools.contentkit.files import write_json
+from tools.contentkit.palette import (AMBER, GOLD, INK, NIGHT, ORANGE_DARK, PURPLE, PURPLE_DARK, SLATE, SLATE_DARK,
+                                      SOFT, WHITE, rgba)
+from tools.contentkit.ui import coin_counter, image, node, rect, stretch, text
+from tools.contentkit.world import mesh
+from tools.scenes import make_gameplay as gp
+from tools.scenes.make_gameplay import SOUNDS, label, modal, push_button
+from tools.scenes.ui_sprites import Sprites, coverage, mix, white
 
 CHEST_ID = "#chest"
 COIN_PICTURES = 8
@@ -92,15 +92,6 @@ class SharedFirst(Sprites):
 
 # ---- templates ----
 
-def coin_counter(name="Coins", pos=(-195, -100), anchor=(1, 1)):
-    pill = gp.sprites.rounded(330, 104, 52)
-    return node(name, rect(pos, (330, 104), anchor), [image(rgba(INK, 0.85), pill)], children=[
-        node("CoinIcon", rect((-112, 0), (84, 84)), [image(WHITE, gp.sprites.coin())]),
-        node("Value", rect((36, 0), (220, 90)),
-             [text("100", 58, WHITE, True, "MiddleLeft"), {"type": "CurrencyManager", "Animate": True}]),
-    ])
-
-
 def key_display(name="KeyDisplay", pos=(0, 0), anchor=(0.5, 0.5)):
     """Three slots; the key in a slot shows when the count reaches it."""
     pill = gp.sprites.rounded(330, 104, 52)
@@ -151,13 +142,6 @@ def economy_hud():
 WOOD, WOOD_DARK, BAND, TREASURE = "#9c5a2c", "#6e3b1a", "#ffc43d", "#ffd75e"
 
 
-def mesh(kind, colour, size=None, unlit=False):
-    c = {"type": "MeshRenderer", "mesh": kind, "material": {"color": colour, "unlit": unlit}}
-    if size:
-        c["size"] = list(size)
-    return c
-
-
 def chest():
     """The rig's box and lid with their wood, bands and lock. The lid's hinge is
     at the back (-z); the camera looks from the front (+z)."""
@@ -198,7 +182,7 @@ def chest_scene():
         # The bar's band reaches up over the notch; the counter stays in the safe area.
         node("TopBar", stretch(), [gp.SAFE_AREA], [
             node("Band", rect((0, gp.BLEED), (0, 220 + gp.BLEED), (0, 1), (1, 1), (0.5, 1)), [image(rgba(INK, 0.45))]),
-            coin_counter(),
+            coin_counter(gp.sprites, animate=True),
         ]),
         node("Caption", rect((0, -420), (1000, 260), (0.5, 1)), active=False, children=[
             *label("Title", "CHEST UNLOCKED!", (0, 50), (1000, 150), 80, GOLD, True, shadow=True),
@@ -211,7 +195,7 @@ def chest_scene():
         node("Main Camera", tag="MainCamera", position=[0, 2.3, 4.6], rotation=[22, 180, 0],
              components=[{"type": "Camera", "fieldOfView": 50, "clearFlags": 1, "backgroundColor": NIGHT}]),
         node("Sun", rotation=[50, 150, 0], components=[{"type": "Light", "intensity": 1.15}]),
-        node("Pedestal", position=[0, -0.12, 0], components=[mesh("Cylinder", "#2d4373", (1.7, 0.24, 1.7))]),
+        node("Pedestal", position=[0, -0.12, 0], components=[mesh("Cylinder", "#2d4373", (1.7, 0.48, 1.7))]),
         node("Glow", position=[0, 1.2, -2.5], components=[mesh("Sphere", "#1e3566", (4.5, 4.5, 0.1), unlit=True)]),
         chest(),
         # The coins leave from the open chest's treasure.
@@ -231,28 +215,19 @@ def chest_scene():
     ]}
 
 
-def write_json(path, data):
-    path.parent.mkdir(parents=True, exist_ok=True)
-    path.write_text(json.dumps(data, indent=1, ensure_ascii=False) + "\n")
-
-
 def main():
     global economy_sprites
-    root = pathlib.Path(__file__).resolve().parents[2]
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--assets", type=pathlib.Path, default=root / "assets")
-    args = parser.parse_args()
+    args = cli.arguments(__doc__)
     gp.sprites = SharedFirst(args.assets)
     economy_sprites = EconomySprites(args.assets, folder="UI/Economy")
     outputs = {
         "UI/EconomyHud.json": economy_hud(),
         "UI/CoinReceived.json": coin_received(),
         "UI/KeyDisplay.json": key_display(),
-        "UI/CoinCounter.json": coin_counter("CoinCounter", (0, 0), (0.5, 0.5)),
         "Scenes/ChestScene.json": chest_scene(),
     }
     for name, data in outputs.items():
-        write_json(args.assets / name, data)
+        write_json(args.assets / name, data, ensure_ascii=False)
     made = economy_sprites.write() + gp.sprites.write()
     print(f"wrote {', '.join(outputs)} and {len(made)} pictures in {args.assets / 'UI/Economy'}")
 

@@ -6,18 +6,18 @@ has as many levels as there are built stages: a level without a stage would
 load nothing, and after the last one the player is greeted for finishing
 them all.
 
-    python3 tools/scenes/make_gamedata.py [--out assets/GameData.json]
+    python3 -m tools.scenes.make_gamedata [--assets DIR]
 
 The grants come from the stages (tools/stages/stages.json: each grants its
 planned shots plus one or two spare), the fewest arrows from the checker's
 last measurement (tools/stages/difficulty.json, written by
 `level_checker --measure`); a level it has not measured counts its planned shots.
 """
-import argparse
 import json
-import pathlib
 
-ROOT = pathlib.Path(__file__).resolve().parents[2]
+from tools.contentkit import cli
+from tools.contentkit.cli import ROOT
+
 STAGES = ROOT / "tools" / "stages" / "stages.json"
 MEASURED = ROOT / "tools" / "stages" / "difficulty.json"
 
@@ -36,14 +36,13 @@ def game_data(stages_file=STAGES, measured_file=MEASURED):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--out", type=pathlib.Path, default=ROOT / "assets" / "GameData.json")
-    args = parser.parse_args()
+    out = cli.arguments(__doc__).assets / "GameData.json"
     data = game_data()
     # One line per key, each list on one line: easy to read and to diff.
     text = "{\n" + ",\n".join(f"  {json.dumps(k)}: {json.dumps(v)}" for k, v in data.items()) + "\n}\n"
-    args.out.write_text(text)
-    print(f"wrote {args.out}")
+    out.parent.mkdir(parents=True, exist_ok=True)
+    out.write_text(text)
+    print(f"wrote {out}")
 
 
 if __name__ == "__main__":

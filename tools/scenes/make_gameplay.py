@@ -10,37 +10,16 @@ runs the level, the play area the stage loads into, and the objects that
 persist across scene loads (ads, analytics, sound, music). Layout is for the
 1080x1920 portrait reference; (0, 0) is the centre of the parent, y up.
 
-    python3 tools/scenes/make_gameplay.py [--assets DIR]
+    python3 -m tools.scenes.make_gameplay [--assets DIR]
 """
-import argparse
-import json
-import pathlib
-
-from make_player_rig import ARROW_CAMERA_FOV, RIG_ROOT
-from ui_sprites import Sprites
-
-# ---- palette ----
-NIGHT = "#0f1a33"
-NAVY = "#1d2d50"
-PANEL = "#22345c"
-INK = "#0a1226"
-WHITE = "#ffffff"
-SOFT = "#c9d6f2"
-GOLD = "#ffd166"
-AMBER = "#ffb703"
-GREEN = "#34c77b"
-GREEN_DARK = "#1f8a52"
-RED = "#e63946"
-RED_DARK = "#a4202c"
-BLUE = "#3a86ff"
-BLUE_DARK = "#2259b8"
-PURPLE = "#7b5cff"
-PURPLE_DARK = "#5236c7"
-ORANGE = "#f48c06"
-ORANGE_DARK = "#b86400"
-SLATE = "#51607f"
-SLATE_DARK = "#35405a"
-PINK = "#e0479e"
+from tools.contentkit import cli
+from tools.contentkit.files import write_json
+from tools.contentkit.palette import (AMBER, BLUE, BLUE_DARK, GOLD, GREEN, GREEN_DARK, INK, NAVY, NIGHT, ORANGE,
+                                      ORANGE_DARK, PANEL, PINK, PURPLE, PURPLE_DARK, RED, RED_DARK, SLATE, SLATE_DARK,
+                                      SOFT, WHITE, rgba)
+from tools.contentkit.ui import button, calls, coin_counter, image, node, rect, stretch, text
+from tools.scenes.make_player_rig import ARROW_CAMERA_FOV, RIG_ROOT
+from tools.scenes.ui_sprites import Sprites
 
 # ---- the stages' sky ----
 SKY_ZENITH = "#3a78d8"
@@ -56,37 +35,6 @@ STAR_DIM = "#3a4a70"
 sprites = None  # set in main()
 
 
-def rgba(colour, alpha):
-    return colour + f"{int(round(alpha * 255)):02x}"
-
-
-# ---- nodes ----
-
-def node(name, rect=None, components=(), children=(), active=True, **extra):
-    n = {"name": name}
-    if not active:
-        n["active"] = False
-    n.update(extra)
-    comps = []
-    if rect is not None:
-        comps.append(rect)
-    comps.extend(components)
-    if comps:
-        n["components"] = comps
-    if children:
-        n["children"] = list(children)
-    return n
-
-
-def rect(pos=(0, 0), size=(100, 100), anchor=(0.5, 0.5), anchor_max=None, pivot=(0.5, 0.5)):
-    return {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor_max or anchor),
-            "pivot": list(pivot), "anchoredPosition": list(pos), "sizeDelta": list(size)}
-
-
-def stretch(inset=0):
-    return rect((0, 0), (-2 * inset, -2 * inset), (0, 0), (1, 1))
-
-
 # Screens lay out what a player taps or reads in the screen's safe area (SafeArea on their root); their
 # backdrops reach this far past its top and bottom, over any phone's notch and rounded corners.
 BLEED = 240
@@ -95,27 +43,6 @@ SAFE_AREA = {"type": "SafeArea"}
 
 def bleed():
     return rect((0, 0), (0, 2 * BLEED), (0, 0), (1, 1))
-
-
-def image(colour=WHITE, sprite=None, raycast=False, **extra):
-    c = {"type": "Image", "color": colour, "raycastTarget": raycast}
-    if sprite:
-        c["sprite"] = sprite
-    c.update(extra)
-    return c
-
-
-def text(value, size=48, colour=WHITE, bold=False, align="MiddleCenter"):
-    return {"type": "Text", "text": value, "fontSize": size, "color": colour, "bold": bold, "alignment": align,
-            "raycastTarget": False}
-
-
-def calls(*pairs):
-    return [{"target": target, "method": method} for target, method in pairs]
-
-
-def button(*pairs):
-    return {"type": "Button", "onClick": calls(*pairs)}
 
 
 def label(name, value, pos=(0, 0), size=(800, 120), font=48, colour=WHITE, bold=False, align="MiddleCenter",
@@ -204,14 +131,6 @@ def modal(name, size, title, ribbon, ribbon_dark, content, active=False, pos=(0,
                 children=[dim(), panel(size, title, ribbon, ribbon_dark, content, pos, backdrop), *extra], active=active)
 
 
-def coin_counter(name, pos, anchor=(1, 1)):
-    pill = sprites.rounded(330, 104, 52)
-    return node(name, rect(pos, (330, 104), anchor), [image(rgba(INK, 0.85), pill)], children=[
-        node("CoinIcon", rect((-112, 0), (84, 84)), [image(WHITE, sprites.coin())]),
-        node("Value", rect((36, 0), (220, 90)), [text("100", 58, WHITE, True, "MiddleLeft"), {"type": "CurrencyManager"}]),
-    ])
-
-
 def star_row(name, pos, spacing, font, show, owner_path):
     """Three stars, dim until a StarsDisplay shows as many filled ones ("On") as there are stars."""
     stars = []
@@ -268,7 +187,7 @@ def home():
         node("EmblemArrow", rect((110, 410), (260, 260)), [image("#fff3d6", sprites.arrow())], rotation=[0, 0, 180]),
         *label("Title", "ARCHERY", (0, 720), (1000, 200), 168, GOLD, True, shadow=True),
         *label("Tagline", "Aim.  Release.  Hit.", (0, 590), (900, 70), 50, SOFT),
-        coin_counter("Coins", (-195, -100)),
+        coin_counter(sprites),
         key_display((0.5, 1), (0, -100)),  # between the quit button and the coins, clear of the title
         round_button("QuitButton", "✕", (100, -100), 110, RED, RED_DARK, [(MANAGER, "ShowQuit")], anchor=(0, 1),
                      font=56),
@@ -354,7 +273,7 @@ def level_complete():
     ]
     # A won level is when a player is likeliest to rate the game: the rate prompt counts each win panel.
     return modal("LevelComplete", (900, 1200), "LEVEL COMPLETE", AMBER, ORANGE_DARK, content,
-                 extra=[coin_counter("Coins", (-195, -100))], backdrop=[confetti_rain()],
+                 extra=[coin_counter(sprites)], backdrop=[confetti_rain()],
                  components=[{"type": "ActivationCalls", "onActivate": calls(("#rategame", "Check"))}])
 
 
@@ -753,19 +672,14 @@ def scene():
 
 def main():
     global sprites
-    root = pathlib.Path(__file__).resolve().parents[2]
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--assets", type=pathlib.Path, default=root / "assets")
-    args = parser.parse_args()
+    args = cli.arguments(__doc__)
     sprites = Sprites(args.assets)
     data = scene()
     out = args.assets / "Scenes" / "GamePlay.json"
-    out.write_text(json.dumps(data, indent=1, ensure_ascii=False) + "\n")
+    write_json(out, data, ensure_ascii=False)
     templates = confetti_templates()
     for path, tree in templates.items():
-        file = args.assets / (path + ".json")
-        file.parent.mkdir(parents=True, exist_ok=True)
-        file.write_text(json.dumps(tree, indent=1) + "\n")
+        write_json(args.assets / (path + ".json"), tree)
     made = sprites.write()
     print(f"wrote {out}, {len(templates)} templates in {args.assets / CONFETTI_FOLDER} and {len(made)} pictures in "
           f"{args.assets / sprites.folder}")

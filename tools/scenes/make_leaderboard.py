@@ -8,13 +8,12 @@ Min and Max markers) and the network-error dialog on top. The row templates
 sit under an inactive holder; LeaderBoardLayout copies them. Laid out for a
 1080x1920 portrait reference.
 
-    python3 tools/scenes/make_leaderboard.py [--out assets/Scenes/LeaderBoard.json]
+    python3 -m tools.scenes.make_leaderboard [--assets DIR]
 """
-import argparse
-import json
-import pathlib
-
-from make_gameplay import MANAGER, button, calls, image, node, rect, stretch, text
+from tools.contentkit import cli
+from tools.contentkit.files import write_json
+from tools.contentkit.ui import button, calls, image, node, rect, stretch, text
+from tools.scenes.make_gameplay import MANAGER
 
 ROW_HEIGHT = 130
 ROW_SPACING = 14
@@ -236,13 +235,9 @@ def scene():
 
 
 def main():
-    root = pathlib.Path(__file__).resolve().parents[2]
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--out", type=pathlib.Path, default=root / "assets" / "Scenes" / "LeaderBoard.json")
-    args = parser.parse_args()
-    args.out.parent.mkdir(parents=True, exist_ok=True)
-    args.out.write_text(json.dumps(scene(), indent=1, ensure_ascii=False) + "\n")
-    print(f"wrote {args.out}")
+    out = cli.arguments(__doc__).assets / "Scenes" / "LeaderBoard.json"
+    write_json(out, scene(), ensure_ascii=False)
+    print(f"wrote {out}")
 
 
 if __name__ == "__main__":

@@ -17,20 +17,18 @@ the bow pictures, all hidden.
 PlayOverlay: the touch rectangle under the play screen (everything below the
 top bar) and the crosshair at its pivot, which is where the aim ray goes.
 
-    python3 tools/scenes/make_player_rig.py [--assets DIR]
+    python3 -m tools.scenes.make_player_rig [--assets DIR]
 """
-import argparse
 import json
 import math
-import pathlib
 import sys
 
-TOOLS = pathlib.Path(__file__).resolve().parents[1]
-sys.path.insert(0, str(TOOLS / "anim"))
-sys.path.insert(0, str(TOOLS / "skins"))
-from make_skins import limb_points, limb_widths  # noqa: E402
-from skeleton import BOW, HUMANOID, HUMANOID_ROOT  # noqa: E402
-from skin_table import BOWS, SKINS  # noqa: E402
+from tools.anim.skeleton import BOW, HUMANOID, HUMANOID_ROOT
+from tools.contentkit import cli
+from tools.contentkit.files import write_json
+from tools.contentkit.world import mesh as mesh_renderer
+from tools.skins.make_skins import limb_points, limb_widths
+from tools.skins.skin_table import BOWS, SKINS
 
 RIG_ROOT = "PlayerRig"
 SKIN_COUNT = len(SKINS)
@@ -47,9 +45,8 @@ MAX_ANGLE = 30  # a drag across the whole screen turns 30 degrees: fine aim insi
 
 
 def mesh(name, shape, size, colour, center=(0, 0, 0), layer=PLAYER_LAYER, **extra):
-    n = {"name": name, "layer": layer,
-         "components": [{"type": "MeshRenderer", "mesh": shape, "size": list(size), "center": list(center),
-                         "material": {"color": colour}}]}
+    """A part of the archer, bow or arrow on an object of its own."""
+    n = {"name": name, "layer": layer, "components": [mesh_renderer(shape, colour, size, center, digits=None)]}
     n.update(extra)
     return n
 
@@ -94,7 +91,7 @@ def limb_tip(assets):
     draw clip bends in towards the archer. The lower limb mirrors it."""
     path = assets / f"{DRAW_CLIP}.json"
     if not path.exists():
-        sys.exit(f"{path} is missing: the bows are shaped to the draw clip of tools/anim/make_clips.py")
+        sys.exit(f"{path} is missing: the bows are shaped to the draw clip of tools.anim.make_clips")
     clip = json.loads(path.read_text())
     drawn = next(track for track in clip["tracks"] if track["path"] == "UpperTip")["position"][-1][1:]
     rest = STRING_AT_REST["UpperTip"]
@@ -170,7 +167,7 @@ def bow_look(index, tip):
             children.append(segment(f"{side}Limb{k}", at(a), at(b), (w0 + w1) / 2, limb))
         end = at((tip_y, tip_z))
         if shape == "compound":
-            children.append(mesh(f"{side}Wheel", "Cylinder", (0.075, 0.012, 0.075), accent,
+            children.append(mesh(f"{side}Wheel", "Cylinder", (0.075, 0.024, 0.075), accent,
                                  position=r4((0,) + end), rotation=[0, 0, 90]))
         elif shape == "recurve":
             curl = at((tip_y + 0.06, tip_z + 0.05))
@@ -351,17 +348,13 @@ def overlay():
 
 
 def main():
-    root = pathlib.Path(__file__).resolve().parents[2]
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--assets", type=pathlib.Path, default=root / "assets")
-    args = parser.parse_args()
+    args = cli.arguments(__doc__)
     outputs = {args.assets / "Player" / "PlayerRig.json": rig(), args.assets / "UI" / "PlayOverlay.json": overlay()}
     tip = limb_tip(args.assets)
     for i in range(len(BOWS)):
         outputs[args.assets / f"{BOW_LOOKS}/Bow{i + 1}.json"] = bow_look(i, tip)
     for path, data in outputs.items():
-        path.parent.mkdir(parents=True, exist_ok=True)
-        path.write_text(json.dumps(data, indent=1) + "\n")
+        write_json(path, data)
         print(f"wrote {path}")
 
 

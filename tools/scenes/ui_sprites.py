@@ -8,30 +8,10 @@ Pictures are drawn at half the size they show at on the 1080x1920 layout
 """
 import math
 import pathlib
-import struct
-import zlib
+
+from tools.contentkit.files import write_png
 
 SCALE = 0.5  # picture pixels per layout unit
-
-
-def write_png(path, width, height, pixel):
-    """pixel(x, y) -> (r, g, b, a) in 0..255, y down from the top row."""
-    rows = bytearray()
-    for y in range(height):
-        rows.append(0)  # no filter
-        for x in range(width):
-            rows.extend(pixel(x, y))
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n"
-    png += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(rows), 9))
-    png += chunk(b"IEND", b"")
-    path.parent.mkdir(parents=True, exist_ok=True)
-    path.write_bytes(png)
 
 
 def coverage(distance):
@@ -198,5 +178,6 @@ class Sprites:
 
     def write(self):
         for name, (width, height, pixel) in sorted(self.made.items()):
-            write_png(self.asset_dir / self.folder / f"{name}.png", width, height, pixel)
+            rows = [bytes(channel for x in range(width) for channel in pixel(x, y)) for y in range(height)]
+            write_png(self.asset_dir / self.folder / f"{name}.png", width, rows)
         return sorted(self.made)

@@ -1,9 +1,8 @@
 """A small anti-aliased raster for the skin and bow pictures: discs stamped
-along curves, filled polygons, written as RGBA PNG with zlib and struct."""
+along curves, filled polygons, written as RGBA PNG."""
 import math
-import pathlib
-import struct
-import zlib
+
+from tools.contentkit.files import write_png
 
 
 class Canvas:
@@ -51,22 +50,9 @@ class Canvas:
         self.polygon([(x0, y0), (x1, y0), (x1, y1), (x0, y1)], colour)
 
     def write(self, path):
-        rows = bytearray()
-        for y in range(self.size):
-            rows.append(0)
-            for x in range(self.size):
-                p = self.px[y * self.size + x]
-                rows.extend(int(round(max(0.0, min(1.0, c)) * 255)) for c in p)
-
-        def chunk(kind, data):
-            body = kind + data
-            return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-        png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", self.size, self.size, 8, 6, 0, 0, 0))
-        png += chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b"")
-        path = pathlib.Path(path)
-        path.parent.mkdir(parents=True, exist_ok=True)
-        path.write_bytes(png)
+        rows = [bytes(int(round(max(0.0, min(1.0, c)) * 255)) for x in range(self.size)
+                      for c in self.px[y * self.size + x]) for y in range(self.size)]
+        write_png(path, self.size, rows)
 
 
 def _inside(points, x, y):

@@ -9,15 +9,14 @@
 - Boards/1.json .. 10.json: the board LoadStage puts into the play area for
   each skin: the archer's stand, its carpet in the skin's colours.
 
-    python3 tools/skins/make_skins.py [--assets DIR]
+    python3 -m tools.skins.make_skins [--assets DIR]
 """
-import argparse
-import json
 import math
-import pathlib
 
-from canvas import Canvas, shade
-from skin_table import BOWS, SKINS, rgb
+from tools.contentkit import cli
+from tools.contentkit.files import write_json
+from tools.skins.canvas import Canvas, shade
+from tools.skins.skin_table import BOWS, SKINS, rgb
 
 PICTURE = 128  # pixels; the tiles show them at about twice that
 ARCHER_SPOT = [0, 0, 14]  # where the player's rig stands in the "GamePlay" scene
@@ -236,10 +235,7 @@ def board(index):
 
 
 def main():
-    root = pathlib.Path(__file__).resolve().parents[2]
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--assets", type=pathlib.Path, default=root / "assets")
-    args = parser.parse_args()
+    args = cli.arguments(__doc__)
     written = 0
     for i in range(len(BOWS)):
         bow_picture(i).write(args.assets / "Balls" / f"ball{i + 1}.png")
@@ -253,11 +249,6 @@ def main():
     page_arrow_picture(-1).write(args.assets / "Skins" / "PagePrevious.png")
     written += 3
     print(f"wrote {written} files in {args.assets}/Balls, Skins and Boards")
-
-
-def write_json(path, data):
-    path.parent.mkdir(parents=True, exist_ok=True)
-    path.write_text(json.dumps(data, indent=1) + "\n")
 
 
 if __name__ == "__main__":

@@ -2,7 +2,7 @@
 """Writes the stage templates assets/Stages/StageN.json from the compact
 descriptions in tools/stages/stages.json, so a level is changed in one place.
 
-    python3 tools/stages/build_stages.py [--stages FILE] [--worlds FILE] [--assets DIR]
+    python3 -m tools.stages.build_stages [--stages FILE] [--worlds FILE] [--assets DIR]
 
 The worlds (tools/stages/worlds.json) give each stretch of levels its light
 (written as the World assets Worlds/<name>), its colours and its scenery
@@ -36,11 +36,11 @@ Each stage of the file:
                  stand there), walls [{at, size}],
                  platforms [{at, size}], pillars [{at, height}]
 """
-import argparse
 import json
 import pathlib
 
-ROOT = pathlib.Path(__file__).resolve().parents[2]
+from tools.contentkit import cli
+from tools.contentkit.files import write_json
 CHARACTER_KINDS = ("Enemy", "BombCarrier", "Zombie", "Boss", "Civilian")
 # Height of each prop from its base to its centre, so `at` is where it stands.
 PROP_HALF_HEIGHT = {
@@ -375,25 +375,21 @@ def world_asset(world):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--stages", type=pathlib.Path, default=pathlib.Path(__file__).with_name("stages.json"))
-    parser.add_argument("--worlds", type=pathlib.Path, default=pathlib.Path(__file__).with_name("worlds.json"))
-    parser.add_argument("--assets", type=pathlib.Path, default=ROOT / "assets")
-    args = parser.parse_args()
+    def configure(parser):
+        parser.add_argument("--stages", type=pathlib.Path, default=pathlib.Path(__file__).with_name("stages.json"))
+        parser.add_argument("--worlds", type=pathlib.Path, default=pathlib.Path(__file__).with_name("worlds.json"))
+
+    args = cli.arguments(__doc__, configure)
     try:
         stages = load_stages(args.stages)
         worlds, world_of = load_worlds(args.worlds, len(stages))
         # Every stage checked before anything is written.
         built = [build(stage, world_of[stage["level"]]) for stage in stages]
-        world_dir = args.assets / "Worlds"
-        world_dir.mkdir(parents=True, exist_ok=True)
         for world in worlds:
-            (world_dir / f"{world['name']}.json").write_text(json.dumps(world_asset(world), indent=1) + "\n")
-        out_dir = args.assets / "Stages"
-        out_dir.mkdir(parents=True, exist_ok=True)
+            write_json(args.assets / "Worlds" / f"{world['name']}.json", world_asset(world))
         for stage, template in zip(stages, built):
-            out = out_dir / f"Stage{stage['level']}.json"
-            out.write_text(json.dumps(template, indent=1) + "\n")
+            out = args.assets / "Stages" / f"Stage{stage['level']}.json"
+            write_json(out, template)
             print(f"wrote {out}: {world_of[stage['level']]['name']}, {targets(stage)} targets, {grant(stage)} arrows")
     except StageError as e:
         raise SystemExit(f"build_stages: {e}")

@@ -4,7 +4,7 @@ rate of each level at the measured aim error, and the arrows a win takes
 against the arrows granted, with the worlds marked and the targets drawn.
 
     build/release/tools/level_checker/level_checker --measure tools/stages/difficulty.json
-    python3 tools/stages/curve.py [--measure tools/stages/difficulty.json] [--out docs/difficulty.png]
+    python3 -m tools.stages.curve [--measure tools/stages/difficulty.json] [--out docs/difficulty.png]
 
 The targets (the README gives the reasons): the first ten levels won nearly
 always, then a gentle fall world by world, a breather after each boss level,
@@ -13,11 +13,10 @@ and no level a lottery.
 import argparse
 import json
 import pathlib
-import sys
+
+from tools.contentkit.files import write_png
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
-sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from gallery import write_png  # noqa: E402
 
 # The curve's targets: (first level, last level, lowest win rate, highest win rate).
 TARGETS = [(1, 10, 0.9, 1.0), (11, 40, 0.65, 1.0), (41, 70, 0.5, 0.95), (71, 100, 0.4, 0.9)]
@@ -153,7 +152,7 @@ def main():
     c.text(LEFT, ARROW_TOP - 24, "ARROWS: GRANTED (BARS), A WIN TAKES (LINE), FEWEST (DOTS)", USED, 2)
     c.text(WIDTH - RIGHT - 260, 16, "TARGETS DASHED", TARGET, 2)
     args.out.parent.mkdir(parents=True, exist_ok=True)
-    write_png(args.out, WIDTH, [bytes(row) for row in c.pixels])
+    write_png(args.out, WIDTH, [bytes(row) for row in c.pixels], channels=3, level=6)
     low = [m["level"] for m in levels if m["winRate"] < NO_LOTTERY]
     print(f"wrote {args.out}: {len(levels)} levels" + (f"; below {NO_LOTTERY:.0%}: {low}" if low else ""))
 

@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Pictures every stage from the archer's view and tiles them into one PNG.
 
-    python3 tools/stages/gallery.py [--game build/release/app/archery] [--out stages.png]
-                                    [--first 1] [--levels N] [--columns 4] [--size 360x640]
-    python3 tools/stages/gallery.py --by-world docs/worlds [--columns 5] [--size 180x320]
+    python3 -m tools.stages.gallery [--game build/release/app/archery] [--out stages.png]
+                                     [--first 1] [--levels N] [--columns 4] [--size 360x640]
+    python3 -m tools.stages.gallery --by-world docs/worlds [--columns 5] [--size 180x320]
 
 It pictures stages --first to --levels (by default every stage in the assets),
 or with --by-world every stage of each world of tools/stages/worlds.json, one
@@ -13,7 +13,7 @@ The game runs headless once per stage on a scratch asset folder: the real
 assets linked in, plus a small scene holding the play scene's light, the stage template and a camera
 where the play camera sits (over the archer's shoulder at z 14, looking down
 -z). Stage errors the game logs are passed on; the tool fails if a stage does
-not load. PNG reading and writing is plain zlib and struct.
+not load. PNG reading is plain zlib and struct.
 """
 import argparse
 import json
@@ -24,6 +24,8 @@ import subprocess
 import sys
 import tempfile
 import zlib
+
+from tools.contentkit.files import write_png
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 # The play camera's resting pose: the view pivot at the archer's eye (0, 1.45, 14)
@@ -78,16 +80,6 @@ def read_png(path):
             line = bytearray(v for i, v in enumerate(line) if i % 4 != 3)
         rows.append(bytes(line))
     return width, height, rows
-
-
-def write_png(path, width, rows):
-    def chunk(kind, body):
-        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
-
-    raw = b"".join(b"\x00" + row for row in rows)
-    png = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, len(rows), 8, 2, 0, 0, 0))
-           + chunk(b"IDAT", zlib.compress(raw, 6)) + chunk(b"IEND", b""))
-    pathlib.Path(path).write_bytes(png)
 
 
 def tile(pictures, columns, gap=8, background=(40, 40, 46)):
@@ -184,7 +176,7 @@ def main():
                 shoot(args.game, assets, data, level, args.size, light, shot)
                 pictures.append(read_png(shot))
             width, rows = tile(pictures, args.columns)
-            write_png(out, width, rows)
+            write_png(out, width, rows, channels=3, level=6)
             print(f"wrote {out}: stages {first} to {last}")
     finally:
         shutil.rmtree(scratch)

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "EffectSounds.h"
 #include "Music.h"
@@ -42,8 +43,15 @@ bool Write(const std::filesystem::path& folder, const std::string& name,
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
+    const std::string_view first = argc > 1 ? argv[1] : "";
+    if (first == "-h" || first == "--help") {
+        std::printf("usage: %s FOLDER\nWrites the sound effects and the music into FOLDER.\n",
+                    argv[0]);
+        return 0;
+    }
+    // An option is never a folder name: a mistyped flag must not fill a folder named after it.
+    if (argc != 2 || first.starts_with('-')) {
+        std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
         return 2;
     }
     const std::filesystem::path folder = argv[1];
