@@ -48,7 +48,10 @@ void EnemyBody::Start() {
     const char* ragdoll = isZombie || IsSivilian ? "ZombieRagDoll" : "EnemyRagDoll";
     if (const core::Template* t = core::Assets::LoadTemplate(ragdoll)) {
         g = core::Assets::Instantiate(t);
-        if (g) g->SetActive(false);
+        if (g) {
+            g->SetActive(false);
+            if (auto* waiting = g->GetComponent<EnemyRagDoll>()) waiting->TakeLook(transform());
+        }
     }
 }
 

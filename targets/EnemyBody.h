@@ -1,6 +1,6 @@
 #pragma once
 // The body of an enemy, zombie or civilian. Its first effective hit puts it
-// down: the character is swapped for a ragdoll in the same pose that flies
+// down: the character is swapped for a ragdoll in the same pose and look that flies
 // off with the push, its key is collected, a carried bomb drops or goes off,
 // and the level flow hears of a target down or a civilian lost.
 // A movement script on the same object must run its first frame before this

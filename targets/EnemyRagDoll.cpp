@@ -5,6 +5,71 @@
 #include "platform/physics/Physics.h"
 #include "targets/CustomParticles.h"
 
+namespace {
+
+// A piece a character wears: a subtree that only draws. Bones, keys, a carried
+// bomb and anything else with behaviour or physics is not one.
+bool OnlyDraws(const core::Transform& t) {
+    for (const auto& component : t.gameObject().components())
+        if (component.get() != &t && !dynamic_cast<const render::MeshRenderer*>(component.get()))
+            return false;
+    for (const core::Transform* child : t.children())
+        if (!OnlyDraws(*child)) return false;
+    return true;
+}
+
+void CopyLook(const render::MeshRenderer& from, render::MeshRenderer& to) {
+    to.mesh = from.mesh;
+    to.size = from.size;
+    to.center = from.center;
+    to.material = from.material;
+    to.castShadows = from.castShadows;
+}
+
+// The piece rebuilt under `bone`, in the bone's layer, at the same local pose.
+void CopyPiece(const core::Transform& piece, core::Transform& bone) {
+    core::GameObject* copy = core::GameObject::Create(piece.gameObject().name, &bone);
+    copy->layer = bone.gameObject().layer;
+    core::Transform& t = copy->transform();
+    t.SetLocalPosition(piece.localPosition());
+    t.SetLocalRotation(piece.localRotation());
+    t.SetLocalScale(piece.localScale());
+    for (const auto* renderer : piece.gameObject().GetComponents<render::MeshRenderer>())
+        CopyLook(*renderer, *copy->AddComponent<render::MeshRenderer>());
+    for (const core::Transform* child : piece.children()) CopyPiece(*child, t);
+    copy->SetActive(piece.gameObject().activeSelf());
+}
+
+// Bone `a` of the character onto bone `b` of the ragdoll, and their children paired by
+// name in order, as Create pairs them.
+void DressBone(const core::Transform& a, core::Transform& b) {
+    const auto* look = a.gameObject().GetComponent<render::MeshRenderer>();
+    auto* own = b.gameObject().GetComponent<render::MeshRenderer>();
+    if (look && !own) own = b.gameObject().AddComponent<render::MeshRenderer>();
+    if (look) {
+        CopyLook(*look, *own);
+    } else if (own) {
+        own->SetEnabled(false);
+    }
+    const int bones = b.childCount();  // the pieces added below are no partners
+    int j = 0;
+    for (const core::Transform* child : a.children()) {
+        if (j < bones && child->gameObject().name == b.GetChild(j)->gameObject().name) {
+            DressBone(*child, *b.GetChild(j++));
+        } else if (OnlyDraws(*child)) {
+            CopyPiece(*child, b);
+        }
+    }
+}
+
+}  // namespace
+
+void EnemyRagDoll::TakeLook(const core::Transform& character) {
+    core::Transform& self = transform();
+    self.SetLocalScale(character.lossyScale());
+    if (character.childCount() > 1 && self.childCount() > 1) DressBone(*character.GetChild(1), *self.GetChild(1));
+}
+
 void EnemyRagDoll::Create(core::Transform* hip, core::Transform* hitBone, const core::Vector3& force,
                           const core::Vector3& point) {
     core::Transform& self = transform();

@@ -7,6 +7,11 @@
 
 class EnemyRagDoll : public core::Component {
 public:
+    // Dresses the waiting ragdoll as the character it will replace, so a struck
+    // civilian falls as that civilian: the character's scale, each bone's mesh and
+    // material, and what it wears on its bones (hats, armour, weapons: the pieces
+    // that only draw). The template brings the skeleton and its physics.
+    void TakeLook(const core::Transform& character);
     void Create(core::Transform* hip, core::Transform* hitBone, const core::Vector3& force,
                 const core::Vector3& point);
 

@@ -80,6 +80,17 @@ std::vector<std::string> InstancesOf(int level, const std::string& templatePath)
     return paths;
 }
 
+std::vector<Placed> Shipped(const std::string& kind) {
+    std::string error;
+    const auto data = core::Assets::ReadJson(headless::GameAssets() / "GameData.json", error);
+    const int levels = data ? data->value("MaxLevels", 0) : 0;
+    std::vector<Placed> found;
+    for (int level = 1; level <= levels; ++level)
+        for (const std::string& path : InstancesOf(level, "Characters/" + kind))
+            found.push_back({level, path});
+    return found;
+}
+
 ShippedLevel::ShippedLevel(int level, const std::filesystem::path& assets)
     : game_(assets, Options(level)), level_(level) {
     core::Log::SetLevel(core::LogLevel::Error);

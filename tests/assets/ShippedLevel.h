@@ -33,6 +33,13 @@ private:
 // Where a shipped stage places a template: the instances' paths below the stage root.
 std::vector<std::string> InstancesOf(int level, const std::string& templatePath);
 
+// Every shipped instance of a character kind ("Enemy", "Civilian", ...), level by level.
+struct Placed {
+    int level = 0;
+    std::string path;
+};
+std::vector<Placed> Shipped(const std::string& kind);
+
 class ShippedLevel {
 public:
     explicit ShippedLevel(int level, const std::filesystem::path& assets = headless::GameAssets());

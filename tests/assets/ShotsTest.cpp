@@ -40,22 +40,6 @@ bool IsDown(const core::Ref<EnemyBody>& body) {
     return !body || !body->isActive;
 }
 
-// The first instance of a kind, in the first stage that has one within reach of an aim.
-struct Placed {
-    int level = 0;
-    std::string path;
-};
-std::vector<Placed> Shipped(const std::string& kind) {
-    std::string error;
-    const auto data = core::Assets::ReadJson(headless::GameAssets() / "GameData.json", error);
-    const int levels = data ? data->value("MaxLevels", 0) : 0;
-    std::vector<Placed> found;
-    for (int level = 1; level <= levels; ++level)
-        for (const std::string& path : InstancesOf(level, "Characters/" + kind))
-            found.push_back({level, path});
-    return found;
-}
-
 TEST(ShippedShots, EveryEnemyKindHitDirectlyRidesTheArrowCameraForASecondThenSlowMotion) {
     for (const char* kind : {"Enemy", "BombCarrier", "Zombie", "Boss"}) {
         SCOPED_TRACE(kind);

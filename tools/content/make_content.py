@@ -283,18 +283,23 @@ def character(kind):
                 scale=[scale] * 3 if scale != 1 else None, tag=tag)
 
 
+def plain_look():
+    return Look(SKIN, "#8a8f99", "#4a4f59", BLACK)
+
+
 def humanoid():
     """The plain template the variants are built from: skeleton, body and a collider per part."""
-    look = Look(SKIN, "#8a8f99", "#4a4f59", BLACK)
+    look = plain_look()
     return node("Character", [{"type": "Animator", "controller": "Animations/Humanoid"}, body(70, kinematic=True),
                               {"type": "EnemyMovment", **standing_script("Character")}, {"type": "EnemyBody"},
                               {"type": "DestroyOnHit"}],
                 skeleton_children(look, False, "Character"))
 
 
-def ragdoll(name, look, debris_colour):
+def ragdoll(name, debris_colour):
+    """Plain: the ragdoll takes the look of the character it replaces when the level starts."""
     return node(name, [{"type": "EnemyRagDoll", "setMaterial": {"color": debris_colour}}],
-                skeleton_children(look, True, name))
+                skeleton_children(plain_look(), True, name))
 
 
 def bone_debris(bone):
@@ -488,8 +493,9 @@ def assets():
     out = {"Characters/Humanoid": humanoid()}
     for kind in CHARACTERS:
         out[f"Characters/{kind}"] = character(kind)
-    out["EnemyRagDoll"] = ragdoll("EnemyRagDoll", enemy_look(), BLOOD)
-    out["ZombieRagDoll"] = ragdoll("ZombieRagDoll", zombie_look(), "#6b8e3a")
+    out["EnemyRagDoll"] = ragdoll("EnemyRagDoll", BLOOD)
+    # Civilians fall as this one too: a dark blood that suits them and the rotten alike.
+    out["ZombieRagDoll"] = ragdoll("ZombieRagDoll", "#6e2a1c")
     for bone in HIT_PARTS:
         out[bone.replace(":", "_")] = bone_debris(bone)
     out.update(props())
