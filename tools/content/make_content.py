@@ -13,7 +13,7 @@ tells them apart at a glance by shape as well as colour:
   enemy      dark red and black, helmet with visor, rifle
   carrier    black, balaclava, a big bomb held to the chest
   zombie     green skin, hunched, ragged, arms forward, no hat
-  boss       a third bigger, steel armour, horned helmet, cape, club
+  boss       a third bigger, plate armour with gold trim, horned helmet, purple cape, mace
   civilian   bright shirt, wide sun hat, open hands, no weapon
 """
 from tools.anim import skeleton
@@ -34,6 +34,7 @@ BLOOD = "#a11d22"
 STEEL = "#8d97a6"
 STEEL_DARK = "#5d6673"
 GOLD = "#e8b53a"
+ROYAL = "#5a2a8c"
 WOOD = "#a0693a"
 WOOD_DARK = "#6e4323"
 GLASS = "#9fd8f0a0"
@@ -215,20 +216,38 @@ def zombie_look():
 
 
 def boss_look():
-    look = Look(SKIN, DARK_RED, BLACK, BLACK, sleeves=STEEL_DARK, bulk=1.2)
+    """Plate armour from head to shins over dark mail, gold trim and a royal cape: no other character wears
+    steel or purple. The armour only draws; the boss falls to one good hit like any enemy."""
+    look = Look(SKIN_DARK, STEEL_DARK, CHARCOAL, STEEL_DARK, sleeves=STEEL_DARK, bulk=1.2)
     look.add("mixamorig:Head",
-             deco("Helmet", "Sphere", STEEL, (0.3, 0.22, 0.31), (0, 0.19, 0)),
-             deco("LeftHorn", "Cone", GOLD, (0.06, 0.16, 0.06), (-0.13, 0.3, 0), (0, 0, 30)),
-             deco("RightHorn", "Cone", GOLD, (0.06, 0.16, 0.06), (0.13, 0.3, 0), (0, 0, -30)),
-             deco("Visor", "Box", BLACK, (0.2, 0.04, 0.04), (0, 0.13, 0.125)))
+             deco("Helmet", "Sphere", STEEL, (0.31, 0.3, 0.32), (0, 0.13, 0)),
+             deco("Crest", "Box", GOLD, (0.04, 0.08, 0.3), (0, 0.28, -0.01)),
+             deco("LeftHorn", "Cone", GOLD, (0.07, 0.2, 0.07), (-0.16, 0.27, 0), (0, 0, 35)),
+             deco("RightHorn", "Cone", GOLD, (0.07, 0.2, 0.07), (0.16, 0.27, 0), (0, 0, -35)),
+             deco("Visor", "Box", BLACK, (0.2, 0.035, 0.05), (0, 0.13, 0.14)),
+             deco("Faceguard", "Box", STEEL_DARK, (0.04, 0.12, 0.05), (0, 0.06, 0.145)))
     look.add("mixamorig:Spine2",
-             deco("ChestPlate", "Box", STEEL, (0.5, 0.28, 0.3), (0, 0.09, 0.01)),
-             deco("Cape", "Box", BLOOD, (0.5, 0.75, 0.04), (0, -0.16, -0.17)))
-    look.add("mixamorig:LeftShoulder", deco("Pad", "Sphere", STEEL, (0.2, 0.14, 0.2), (-0.08, 0.04, 0)))
-    look.add("mixamorig:RightShoulder", deco("Pad", "Sphere", STEEL, (0.2, 0.14, 0.2), (0.08, 0.04, 0)))
+             deco("ChestPlate", "Box", STEEL, (0.5, 0.3, 0.31), (0, 0.09, 0.005)),
+             deco("Emblem", "Sphere", GOLD, (0.12, 0.12, 0.03), (0, 0.11, 0.16)),
+             deco("Cape", "Box", ROYAL, (0.52, 0.85, 0.04), (0, -0.2, -0.18), (-6, 0, 0)),
+             deco("Gorget", "Cylinder", STEEL_DARK, (0.22, 0.06, 0.22), (0, 0.24, 0)))
+    look.add("mixamorig:Spine", deco("Tasset", "Box", STEEL, (0.44, 0.16, 0.27), (0, 0.02, 0)))
+    look.add("mixamorig:Hips", deco("Belt", "Box", GOLD, (0.43, 0.06, 0.27), (0, 0.08, 0)))
+    for side, sign in (("Left", -1), ("Right", 1)):
+        look.add(f"mixamorig:{side}Shoulder",
+                 deco("Pauldron", "Sphere", STEEL, (0.24, 0.17, 0.24), (sign * 0.08, 0.05, 0)),
+                 deco("PauldronTrim", "Cylinder", GOLD, (0.25, 0.03, 0.25), (sign * 0.08, 0.02, 0)))
+        look.add(f"mixamorig:{side}ForeArm",
+                 deco("Vambrace", "Box", STEEL, (0.16, 0.11, 0.11), (sign * 0.15, 0, 0)))
+        look.add(f"mixamorig:{side}Leg",
+                 deco("Greave", "Box", STEEL, (0.15, 0.28, 0.15), (0, -0.22, 0.005)),
+                 deco("Knee", "Sphere", STEEL, (0.14, 0.12, 0.14), (0, -0.02, 0.03)))
     look.add("mixamorig:RightHand",
-             deco("Club", "Cylinder", WOOD_DARK, (0.07, 0.7, 0.07), (0.06, 0.2, 0.1), (40, 0, 0)),
-             deco("ClubHead", "Sphere", STEEL_DARK, (0.17, 0.17, 0.17), (0.06, 0.47, 0.33)))
+             deco("Haft", "Cylinder", WOOD_DARK, (0.06, 0.75, 0.06), (0.06, 0.2, 0.1), (40, 0, 0)),
+             deco("MaceHead", "Sphere", STEEL_DARK, (0.2, 0.2, 0.2), (0.06, 0.49, 0.35)),
+             *[deco("Spike", "Cone", STEEL, (0.06, 0.1, 0.06), (0.06 + dx, 0.49 + dy, 0.35 + dz), rot)
+               for dx, dy, dz, rot in [(0.11, 0, 0, (0, 0, -90)), (-0.11, 0, 0, (0, 0, 90)), (0, 0.11, 0, None),
+                                       (0, -0.11, 0, (180, 0, 0)), (0, 0, 0.11, (90, 0, 0))]])
     return look
 
 
