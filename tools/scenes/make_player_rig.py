@@ -27,8 +27,9 @@ from tools.anim.skeleton import BOW, HUMANOID, HUMANOID_ROOT
 from tools.contentkit import cli
 from tools.contentkit.files import write_json
 from tools.contentkit.world import mesh as mesh_renderer
+from tools.skins.canvas import shade
 from tools.skins.make_skins import limb_points, limb_widths
-from tools.skins.skin_table import BOWS, SKINS
+from tools.skins.skin_table import BOWS, SKINS, portrait_colour
 
 RIG_ROOT = "PlayerRig"
 SKIN_COUNT = len(SKINS)
@@ -209,6 +210,85 @@ def bow_looks():
     }
 
 
+# ---- what the portrait shows, worn ----
+# Each skin's portrait (tools/skins/make_skins.py) shows a strap, a collar, the neck, eyes, a mouth and the
+# skin's headwear; the archer wears the same pieces in the same colours. Head-local sizes: the face is a
+# sphere of about 0.12 around (0, 0.1, 0), +z in front, the hair cap reaches 0.25.
+
+
+def worn(index):
+    """Bone -> the pieces of skin `index` beyond its body: what its portrait shows."""
+    row = SKINS[index]
+
+    def colour(part):
+        return "#%02x%02x%02x" % portrait_colour(part, row, shade)[:3]
+
+    def piece(name, shape, size, part, position, rotation=None):
+        extra = {"position": r4(position)}
+        if rotation:
+            extra["rotation"] = rotation
+        return mesh(name, shape, r4(size), colour(part), **extra)
+
+    def ring(name, diameter, height, part, position):
+        return piece(name, "Cylinder", (diameter, height, diameter), part, position)
+
+    head = [piece("LeftEye", "Sphere", (0.03, 0.035, 0.02), "eyes", (-0.045, 0.12, 0.105)),
+            piece("RightEye", "Sphere", (0.03, 0.035, 0.02), "eyes", (0.045, 0.12, 0.105)),
+            piece("Mouth", "Box", (0.06, 0.012, 0.01), "mouth", (0, 0.05, 0.11))]
+    head += headwear(row[5], piece, ring)
+    return {
+        "mixamorig:Neck": [ring("Neck", 0.09, 0.1, "neck", (0, 0.04, 0))],
+        "mixamorig:Head": head,
+        "mixamorig:Spine1": [
+            # Over the archer's right shoulder down to the left hip, as on the portrait.
+            piece("Strap", "Box", (0.06, 0.6, 0.232), "strap", (0, 0.12, 0), [0, 0, -35]),
+            piece("Collar", "Box", (0.11, 0.11, 0.006), "collar", (0, 0.27, 0.111), [0, 0, 45])],
+    }
+
+
+def headwear(kind, piece, ring):
+    if kind == "headband":
+        return [ring("Headband", 0.262, 0.04, "headband", (0, 0.15, 0)),
+                piece("HeadbandTail", "Box", (0.025, 0.13, 0.012), "headband", (-0.08, 0.1, -0.12), [20, 0, 30])]
+    if kind == "hood":
+        return [piece("Hood", "Sphere", (0.3, 0.31, 0.29), "hood", (0, 0.12, -0.045))]
+    if kind == "helmet":
+        return [piece("Helmet", "Sphere", (0.28, 0.2, 0.28), "helmet", (0, 0.19, -0.005)),
+                ring("HelmetRim", 0.3, 0.035, "helmet rim", (0, 0.15, 0))]
+    if kind == "wizard":
+        # The point leans to the archer's left, as the picture's leans to its right.
+        return [ring("HatBrim", 0.42, 0.02, "wizard brim", (0, 0.22, 0)),
+                piece("HatCone", "Cone", (0.22, 0.4, 0.22), "shirt", (-0.03, 0.42, 0), [0, 0, 12]),
+                piece("HatStar", "Sphere", (0.05, 0.05, 0.05), "wizard star", (-0.072, 0.616, 0))]
+    if kind == "bandana":
+        return [piece("Bandana", "Sphere", (0.262, 0.17, 0.262), "bandana", (0, 0.19, -0.005)),
+                piece("BandanaKnot", "Sphere", (0.06, 0.06, 0.06), "bandana", (0, 0.16, -0.14))] + [
+                piece(f"Dot{k + 2}", "Sphere", (0.02, 0.02, 0.02), "bandana dots", (k * 0.035, 0.2, 0.122))
+                for k in range(-2, 3)]
+    if kind == "mohawk":
+        return [piece(f"Spike{k}", "Cone", (0.045, 0.14, 0.045), "mohawk dark" if k % 2 else "mohawk",
+                      (0, 0.28, 0.09 - k * 0.03)) for k in range(7)]
+    if kind == "flower":
+        # Over the left ear, where the picture has it.
+        petals = [piece(f"Petal{k}", "Sphere", (0.025, 0.05, 0.05), "petal",
+                        (-0.118, 0.17 + 0.04 * math.sin(2 * math.pi * k / 5), 0.04 + 0.04 * math.cos(2 * math.pi * k / 5)))
+                  for k in range(5)]
+        return petals + [piece("FlowerHeart", "Sphere", (0.03, 0.045, 0.045), "flower heart", (-0.125, 0.17, 0.04))]
+    if kind == "visor":
+        return [piece("Helm", "Sphere", (0.29, 0.3, 0.29), "visor", (0, 0.11, 0)),
+                piece("VisorSlit", "Box", (0.18, 0.035, 0.03), "visor slit", (0, 0.12, 0.135)),
+                piece("Plume", "Box", (0.035, 0.12, 0.12), "plume", (0, 0.3, -0.02))]
+    if kind == "crown":
+        points = [piece(f"CrownPoint{k}", "Cone", (0.045, 0.08, 0.045), "crown",
+                        (0.1 * math.cos(math.pi / 2 + 2 * math.pi * k / 5), 0.305,
+                         0.1 * math.sin(math.pi / 2 + 2 * math.pi * k / 5))) for k in range(5)]
+        return [ring("Crown", 0.22, 0.06, "crown", (0, 0.235, 0))] + points + [
+            piece("CrownGem", "Sphere", (0.035, 0.035, 0.035), "crown gem", (0, 0.235, 0.11))]
+    if kind != "none":
+        sys.exit(f"skin headwear {kind!r} has no pieces for the archer")
+    return []
+
+
 def skin(index):
     _, shirt, trousers, tone, hair, _ = SKINS[index]
     name = f"Skin{index}"
@@ -228,6 +308,8 @@ def skin(index):
         on[f"mixamorig:{side}UpLeg"] = [mesh("Thigh", "Box", (0.14, 0.42, 0.14), trousers, center=(0, -0.21, 0))]
         on[f"mixamorig:{side}Leg"] = [mesh("Shin", "Box", (0.12, 0.4, 0.12), trousers, center=(0, -0.2, 0))]
         on[f"mixamorig:{side}Foot"] = [mesh("Shoe", "Box", (0.12, 0.07, 0.24), "#1b1b1b", center=(0, -0.03, 0.06))]
+    for bone, pieces in worn(index).items():
+        on.setdefault(bone, []).extend(pieces)
     return {
         "template": "Animations/Rigs/Humanoid", "name": name, "active": False, "rotation": SKIN_FACING,
         "components": [{"type": "Animator", "controller": "Animations/Player"}],

@@ -16,7 +16,7 @@ import math
 from tools.contentkit import cli
 from tools.contentkit.files import write_json
 from tools.skins.canvas import Canvas, shade
-from tools.skins.skin_table import BOWS, SKINS, rgb
+from tools.skins.skin_table import BOWS, SKINS, portrait_colour, rgb
 
 PICTURE = 128  # pixels; the tiles show them at about twice that
 ARCHER_SPOT = [0, 0, 14]  # where the player's rig stands in the "GamePlay" scene
@@ -110,19 +110,22 @@ def bow_picture(index):
 def skin_picture(index):
     name, shirt, trousers, tone, hair, headwear = SKINS[index]
     shirt, trousers, tone, hair = rgb(shirt), rgb(trousers), rgb(tone), rgb(hair)
+
+    def paint(part):
+        return portrait_colour(part, SKINS[index], shade)
     c = Canvas(PICTURE)
     s = PICTURE / 128
     cx, head_y, head_r = 64 * s, 50 * s, 25 * s
     if headwear == "hood":  # the hood falls behind the head and onto the shoulders
-        c.disc(cx, head_y + 2 * s, head_r + 10 * s, shade(shirt, -0.3))
+        c.disc(cx, head_y + 2 * s, head_r + 10 * s, paint("hood"))
     # Shoulders and chest, with a belt line of the trousers' colour.
     c.polygon([(20 * s, 128 * s), (28 * s, 92 * s), (44 * s, 82 * s), (84 * s, 82 * s), (100 * s, 92 * s),
                (108 * s, 128 * s)], shirt)
-    c.polygon([(44 * s, 82 * s), (64 * s, 100 * s), (84 * s, 82 * s)], shade(shirt, -0.25))
+    c.polygon([(44 * s, 82 * s), (64 * s, 100 * s), (84 * s, 82 * s)], paint("collar"))
     c.rect(26 * s, 118 * s, 102 * s, 128 * s, trousers)
     # A strap across the chest for the quiver.
-    c.stroke([(34 * s, 88 * s), (92 * s, 126 * s)], 6 * s, (90, 60, 30))
-    c.rect(56 * s, 70 * s, 72 * s, 86 * s, shade(tone, -0.12))  # neck
+    c.stroke([(34 * s, 88 * s), (92 * s, 126 * s)], 6 * s, paint("strap"))
+    c.rect(56 * s, 70 * s, 72 * s, 86 * s, paint("neck"))
     c.disc(cx, head_y, head_r, tone)
     # Hair over the top of the head.
     c.polygon([(cx - head_r, head_y), (cx - head_r * 0.8, head_y - head_r * 0.75), (cx, head_y - head_r * 1.08),
@@ -130,59 +133,58 @@ def skin_picture(index):
                                                                                      head_y - head_r * 0.45),
                (cx - head_r * 0.7, head_y - head_r * 0.45)], hair)
     for ex in (-9, 9):  # eyes
-        c.disc(cx + ex * s, head_y + 3 * s, 2.6 * s, (25, 25, 30))
+        c.disc(cx + ex * s, head_y + 3 * s, 2.6 * s, paint("eyes"))
     c.stroke([(cx - 6 * s, head_y + 13 * s), (cx, head_y + 15 * s), (cx + 6 * s, head_y + 13 * s)], 1.8 * s,
-             shade(tone, -0.45))
-    draw_headwear(c, headwear, cx, head_y, head_r, s, shirt, hair)
+             paint("mouth"))
+    draw_headwear(c, headwear, cx, head_y, head_r, s, paint)
     return c
 
 
-def draw_headwear(c, kind, cx, hy, hr, s, shirt, hair):
-    gold, steel = (244, 196, 48), (150, 160, 172)
+def draw_headwear(c, kind, cx, hy, hr, s, paint):
     if kind == "headband":
-        c.rect(cx - hr, hy - 12 * s, cx + hr, hy - 5 * s, (230, 230, 230))
-        c.stroke([(cx + hr - 2 * s, hy - 8 * s), (cx + hr + 12 * s, hy + 6 * s)], 4 * s, (230, 230, 230))
+        c.rect(cx - hr, hy - 12 * s, cx + hr, hy - 5 * s, paint("headband"))
+        c.stroke([(cx + hr - 2 * s, hy - 8 * s), (cx + hr + 12 * s, hy + 6 * s)], 4 * s, paint("headband"))
     elif kind == "hood":
         c.polygon([(cx - hr - 6 * s, hy + 4 * s), (cx - hr, hy - hr), (cx, hy - hr - 12 * s), (cx + hr, hy - hr),
                    (cx + hr + 6 * s, hy + 4 * s), (cx + hr - 4 * s, hy - 10 * s), (cx - hr + 4 * s, hy - 10 * s)],
-                  shade(shirt, -0.3))
+                  paint("hood"))
     elif kind == "helmet":
         c.polygon([(cx - hr - 3 * s, hy - 6 * s)] + [
             (cx + (hr + 3 * s) * math.cos(a), hy - 6 * s - (hr + 2 * s) * math.sin(a))
-            for a in [math.pi * k / 16 for k in range(16, -1, -1)]], gold)
-        c.rect(cx - hr - 5 * s, hy - 9 * s, cx + hr + 5 * s, hy - 3 * s, shade(gold, -0.35))
+            for a in [math.pi * k / 16 for k in range(16, -1, -1)]], paint("helmet"))
+        c.rect(cx - hr - 5 * s, hy - 9 * s, cx + hr + 5 * s, hy - 3 * s, paint("helmet rim"))
     elif kind == "wizard":
         c.polygon([(cx - hr - 10 * s, hy - 12 * s), (cx + hr + 10 * s, hy - 12 * s), (cx + 2 * s, hy - 18 * s)],
-                  shade(shirt, -0.35))
+                  paint("wizard brim"))
         c.polygon([(cx - hr + 2 * s, hy - 14 * s), (cx + hr - 2 * s, hy - 14 * s), (cx + 16 * s, hy - 62 * s)],
-                  shirt)
-        c.disc(cx + 16 * s, hy - 62 * s, 4 * s, gold)
+                  paint("shirt"))
+        c.disc(cx + 16 * s, hy - 62 * s, 4 * s, paint("wizard star"))
     elif kind == "bandana":
         c.polygon([(cx - hr, hy - 6 * s), (cx - hr * 0.8, hy - hr * 0.8), (cx, hy - hr * 1.1),
-                   (cx + hr * 0.8, hy - hr * 0.8), (cx + hr, hy - 6 * s)], (220, 40, 60))
+                   (cx + hr * 0.8, hy - hr * 0.8), (cx + hr, hy - 6 * s)], paint("bandana"))
         for k in range(-2, 3):
-            c.disc(cx + k * 8 * s, hy - 14 * s, 1.6 * s, (255, 255, 255))
+            c.disc(cx + k * 8 * s, hy - 14 * s, 1.6 * s, paint("bandana dots"))
     elif kind == "mohawk":
         for k in range(7):
             x = cx - 12 * s + k * 4 * s
             c.polygon([(x - 3 * s, hy - hr + 4 * s), (x + 3 * s, hy - hr + 4 * s), (x + 1 * s, hy - hr - 18 * s)],
-                      shade((240, 90, 30), -0.1 * (k % 2)))
+                      paint("mohawk dark" if k % 2 else "mohawk"))
     elif kind == "flower":
         fx, fy = cx + hr - 4 * s, hy - hr * 0.55
         for k in range(5):
             a = 2 * math.pi * k / 5
-            c.disc(fx + 6 * s * math.cos(a), fy + 6 * s * math.sin(a), 5 * s, (255, 240, 250))
-        c.disc(fx, fy, 4 * s, (255, 200, 40))
+            c.disc(fx + 6 * s * math.cos(a), fy + 6 * s * math.sin(a), 5 * s, paint("petal"))
+        c.disc(fx, fy, 4 * s, paint("flower heart"))
     elif kind == "visor":
-        c.disc(cx, hy - 2 * s, hr + 3 * s, steel)
-        c.rect(cx - hr + 2 * s, hy - 1 * s, cx + hr - 2 * s, hy + 6 * s, (30, 34, 40))
-        c.stroke([(cx, hy - hr - 2 * s), (cx, hy - hr - 14 * s)], 5 * s, (200, 40, 40))
+        c.disc(cx, hy - 2 * s, hr + 3 * s, paint("visor"))
+        c.rect(cx - hr + 2 * s, hy - 1 * s, cx + hr - 2 * s, hy + 6 * s, paint("visor slit"))
+        c.stroke([(cx, hy - hr - 2 * s), (cx, hy - hr - 14 * s)], 5 * s, paint("plume"))
     elif kind == "crown":
         base = hy - hr + 2 * s
         c.polygon([(cx - 18 * s, base), (cx - 18 * s, base - 16 * s), (cx - 9 * s, base - 7 * s),
                    (cx, base - 20 * s), (cx + 9 * s, base - 7 * s), (cx + 18 * s, base - 16 * s),
-                   (cx + 18 * s, base)], gold)
-        c.disc(cx, base - 5 * s, 3 * s, (220, 30, 50))
+                   (cx + 18 * s, base)], paint("crown"))
+        c.disc(cx, base - 5 * s, 3 * s, paint("crown gem"))
 
 
 def padlock_picture():

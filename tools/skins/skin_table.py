@@ -18,6 +18,34 @@ SKINS = [
     ("SHADOW", "#202020", "#111111", "#ffdbac", "#b01a1a", "crown"),
 ]
 
+# The colours a portrait paints besides the skin's own, which the archer in play wears too
+# (tools/scenes/make_player_rig.py): RGB, or a shade of a skin colour as (colour name, amount) for
+# canvas.shade.
+PORTRAIT = {
+    "strap": (90, 60, 30),  # the quiver's strap across the chest
+    "eyes": (25, 25, 30),
+    "collar": ("shirt", -0.25),
+    "neck": ("tone", -0.12),
+    "mouth": ("tone", -0.45),
+    "hood": ("shirt", -0.3),
+    "headband": (230, 230, 230),
+    "helmet": (244, 196, 48),
+    "helmet rim": ((244, 196, 48), -0.35),
+    "wizard brim": ("shirt", -0.35),
+    "wizard star": (244, 196, 48),
+    "bandana": (220, 40, 60),
+    "bandana dots": (255, 255, 255),
+    "mohawk": (240, 90, 30),
+    "mohawk dark": ((240, 90, 30), -0.1),
+    "petal": (255, 240, 250),
+    "flower heart": (255, 200, 40),
+    "visor": (150, 160, 172),
+    "visor slit": (30, 34, 40),
+    "plume": (200, 40, 40),
+    "crown": (244, 196, 48),
+    "crown gem": (220, 30, 50),
+}
+
 # name, limb, grip, string, accent, shape, curve
 #   shape: "long" (a plain arc), "recurve" (tips bent forward), "compound" (wheels at the tips),
 #          "horn" (thick at the grip, thin tips), "crescent" (a deep moon)
@@ -47,3 +75,18 @@ BOWS = [
 def rgb(colour):
     colour = colour.lstrip("#")
     return tuple(int(colour[i:i + 2], 16) for i in (0, 2, 4))
+
+
+SKIN_COLOURS = {"shirt": 1, "trousers": 2, "tone": 3, "hair": 4}  # columns of SKINS
+
+
+def portrait_colour(name, skin, shade):
+    """A skin colour by its column's name or PORTRAIT[name], as RGB for the skin row `skin`; `shade` is
+    canvas.shade."""
+    if name in SKIN_COLOURS:
+        return rgb(skin[SKIN_COLOURS[name]])
+    colour = PORTRAIT[name]
+    if len(colour) == 3:
+        return colour
+    base, amount = colour
+    return shade(rgb(skin[SKIN_COLOURS[base]]) if isinstance(base, str) else base, amount)
