@@ -33,13 +33,13 @@ Quality GraphicsQuality::Next(Quality quality) {
 QualitySettings GraphicsQuality::SettingsOf(Quality quality) {
     switch (quality) {
         case Quality::Low:
-            return {false, 512, false, 0.7f};
+            return {false, 512, false, 0.7f, 0};
         case Quality::Medium:
-            return {true, 512, true, 0.85f};
+            return {true, 512, true, 0.85f, 0};
         case Quality::High:
             break;
     }
-    return {true, 1024, true, 1.0f};
+    return {true, 1024, true, 1.0f, 4};
 }
 
 Quality GraphicsQuality::ForFrameTime(double meanFrameMs) {

@@ -1,8 +1,8 @@
 #pragma once
-// How much the renderer draws on this device: shadows, colour effects and
-// the share of the screen's pixels the 3D scene is drawn at. The first run
-// in a window picks it once from how long its first frames take; the player
-// can change it in the settings, and it is kept in the preferences
+// How much the renderer draws on this device: shadows, colour effects, edge
+// smoothing and the share of the screen's pixels the 3D scene is drawn at.
+// The first run in a window picks it once from how long its first frames
+// take; the player can change it in the settings, and it is kept in the preferences
 // ("GraphicsQuality": 0 not chosen yet, 1 low, 2 medium, 3 high). Until it
 // is chosen, and in headless runs that do not choose, frames draw at high.
 #include <string_view>
@@ -18,6 +18,7 @@ struct QualitySettings {
     int shadowResolution;  // texels along the shadow map's edge, at most
     bool colorEffects;     // vignette and grade; the arrow camera's blur stays
     float renderScale;
+    int msaaSamples;  // edge smoothing, 0 for none
 };
 
 class GraphicsQuality {

@@ -299,6 +299,7 @@ void RenderSystem::Gather() {
     f.light.shadows = f.light.shadows && quality.shadows;
     f.light.shadowResolution = quality.shadowResolution;
     f.renderScale = quality.renderScale;
+    f.msaaSamples = quality.msaaSamples;
     if (!quality.colorEffects) {
         std::erase_if(f.postEffects, [](const PostEffect& e) { return !std::holds_alternative<RadialBlurEffect>(e); });
     }

@@ -198,6 +198,9 @@ struct FrameDesc {
     // The 3D scene is drawn at this fraction of the screen's pixels (0.5..1)
     // and stretched to fill it; the overlay keeps every pixel.
     float renderScale = 1.0f;
+    // Edge smoothing: samples per pixel of the 3D scene (0 or 1: none), at
+    // most what the GL offers.
+    int msaaSamples = 0;
 };
 
 struct RenderStats {

@@ -155,7 +155,9 @@ struct DrawState {
     bool depthBias = false;
 };
 
-// Back faces into the map and a small offset: lit faces stay free of acne.
+// Back faces into the map, pushed back by an offset that grows with their
+// slant to the light; with the normal offset of the lookup, lit faces stay
+// free of acne.
 constexpr DrawState kShadowCasters{true, true, GL_FRONT, Blend::Off, true, true};
 // The frame's alpha stays opaque whatever the materials write.
 constexpr DrawState kOpaqueMeshes{true, true, GL_BACK, Blend::Off, false};
@@ -193,7 +195,7 @@ void ApplyDrawState(const DrawState& state) {
     }
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, state.writeAlpha ? GL_TRUE : GL_FALSE);
     Enable(GL_POLYGON_OFFSET_FILL, state.depthBias);
-    if (state.depthBias) glPolygonOffset(1.0f, 2.0f);
+    if (state.depthBias) glPolygonOffset(2.0f, 2.0f);
 }
 
 // Draws into the whole of a framebuffer, without a scissor.
@@ -231,6 +233,7 @@ std::unique_ptr<GlRenderDevice> GlRenderDevice::Create(std::string& error,
         checked.msaaSamples > 1 ? std::min(checked.msaaSamples, int(maxSamples)) : 0;
     checked.shadowMapSize = std::clamp(checked.shadowMapSize, 256, int(maxTextureSize));
     std::unique_ptr<GlRenderDevice> device(new GlRenderDevice(dialect, checked));
+    device->maxSamples_ = maxSamples;
     device->textureSwizzle_ = !std::strstr(version, "WebGL");
     if (!device->Init(error)) return nullptr;
     return device;
@@ -462,7 +465,9 @@ void GlRenderDevice::Render(const FrameDesc& frame) {
     // Colour effects are drawn in with the scene; only the blur samples the
     // finished scene, so only it needs the scene in a texture first.
     postInPass_ = post_.count > 0 && !blur;
-    const bool multisample = options_.msaaSamples > 1;
+    // Edge smoothing as the frame asks (the quality setting) or as the device was made.
+    msaaSamples_ = std::min(std::max(frame.msaaSamples, options_.msaaSamples), maxSamples_);
+    const bool multisample = msaaSamples_ > 1;
     const bool scaled = sceneDrawSize_ != frameSize_;
     // Samples resolve into the scene texture, whose format matches as
     // resolving demands (the window's may lack alpha); the blur pass or a
@@ -559,6 +564,7 @@ void GlRenderDevice::RenderShadowMap(const FrameDesc& frame) {
     const glm::mat4 toTexture = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) *
                                 glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
     shadowMatrix_ = toTexture * lightViewProjection;
+    shadowNormalOffset_ = 1.5f * texel;
     shadowsActive_ = true;
 
     // The map from an earlier frame still holds when nothing that casts moved.
@@ -731,6 +737,7 @@ void GlRenderDevice::SetSceneUniforms(GlProgram& program, const FrameDesc& frame
     program.Set("uTexture", 0);
     if (shadowsActive_) {
         program.Set("uShadowMatrix", shadowMatrix_);
+        program.Set("uShadowNormalOffset", shadowNormalOffset_);
         program.Set("uShadowMap", 1);
     }
     if (postInPass_) SetPostUniforms(program, sceneDrawSize_);
@@ -893,19 +900,19 @@ void GlRenderDevice::EnsureSceneTarget(const glm::ivec2& size) {
 }
 
 void GlRenderDevice::EnsureMultisampleTarget(const glm::ivec2& size) {
-    if (msaaFramebuffer_ && msaaSize_ == size) return;
+    if (msaaFramebuffer_ && msaaSize_ == size && msaaAllocated_ == msaaSamples_) return;
     if (!msaaFramebuffer_) {
         glGenFramebuffers(1, &msaaFramebuffer_);
         glGenRenderbuffers(1, &msaaColor_);
         glGenRenderbuffers(1, &msaaDepth_);
     }
     msaaSize_ = size;
+    msaaAllocated_ = msaaSamples_;
     glBindRenderbuffer(GL_RENDERBUFFER, msaaColor_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, options_.msaaSamples, GL_RGBA8, size.x,
-                                     size.y);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, msaaSamples_, GL_RGBA8, size.x, size.y);
     glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, options_.msaaSamples, GL_DEPTH_COMPONENT24,
-                                     size.x, size.y);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, msaaSamples_, GL_DEPTH_COMPONENT24, size.x,
+                                     size.y);
     glBindFramebuffer(GL_FRAMEBUFFER, msaaFramebuffer_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaaDepth_);

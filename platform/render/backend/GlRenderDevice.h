@@ -16,7 +16,8 @@ namespace render {
 
 struct GlDeviceOptions {
     // Multisampled 3D drawing (resolved before the post effects); phones
-    // do 4 nearly for free, software rasterisers pay for every sample.
+    // do 4 nearly for free, software rasterisers pay for every sample. A
+    // frame may ask for more (FrameDesc::msaaSamples); the GL's limit holds.
     int msaaSamples = 0;
     // The largest shadow map; a small view or a light asking for less gets a
     // smaller one (see DirectionalLight::shadowResolution).
@@ -150,6 +151,9 @@ private:
     glm::ivec2 sceneSize_{0};
     GLuint msaaFramebuffer_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
     glm::ivec2 msaaSize_{0};
+    int maxSamples_ = 0;       // what the GL offers
+    int msaaSamples_ = 0;      // this frame's
+    int msaaAllocated_ = 0;    // the multisample target's
 
     std::shared_ptr<FontAtlas> atlas_;
     GLuint atlasTexture_ = 0;
@@ -188,6 +192,7 @@ private:
 
     bool shadowsActive_ = false;
     glm::mat4 shadowMatrix_{1.0f};
+    float shadowNormalOffset_ = 0;
     glm::ivec2 frameSize_{0};
     glm::ivec2 sceneDrawSize_{
         0};  // the 3D scene's pixels: the frame's, or fewer at a lower render scale

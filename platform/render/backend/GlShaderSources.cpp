@@ -114,6 +114,7 @@ out vec2 vUv;
 out vec4 vColor;
 #ifdef SHADOWS
 uniform mat4 uShadowMatrix;
+uniform float uShadowNormalOffset;  // world units, a little over a texel of the map
 out vec3 vShadowCoord;
 #endif
 void main() {
@@ -127,7 +128,11 @@ void main() {
     vUv = aUv;
     vColor = aColor * aTint;
 #ifdef SHADOWS
-    vShadowCoord = (uShadowMatrix * world).xyz;
+    // Looked up a little off the surface, along its normal: a face at a slant
+    // to the sun no longer compares against its own depth in the map (the
+    // speckled acne on bodies and wall tops).
+    vec3 offset = normalize(vNormal) * uShadowNormalOffset;
+    vShadowCoord = (uShadowMatrix * vec4(world.xyz + offset, 1.0)).xyz;
 #endif
     gl_Position = uViewProjection * world;
 }

@@ -340,6 +340,47 @@ TEST_F(GlRenderDeviceTest, ShadowsDarkenWhatLiesBelowACaster) {
     EXPECT_NEAR(At(unshadowed, int(under.x), underY).g, At(unshadowed, int(open.x), openY).g, 3);
 }
 
+// Surfaces lit at a slant by a high sun, built as the stages build them: a
+// wall under a cap that overhangs it a little, and a body of overlapping
+// boxes. Through the map's coarse texels their own depths must not speckle
+// the lit faces with shadow (a saw-toothed band under the cap, scallops
+// across a shirt).
+TEST_F(GlRenderDeviceTest, ASlantingSunLeavesWallsAndBodiesFreeOfAcne) {
+    struct Box {
+        glm::vec3 at, size;
+    };
+    const struct Case {
+        const char* name;
+        std::vector<Box> boxes;
+    } cases[] = {
+        {"capped wall", {{{0, 0, 0}, {2.2f, 1.25f, 0.5f}}, {{0, 0.625f, 0}, {2.3f, 0.1f, 0.6f}}}},
+        {"body",
+         {{{0, -0.2f, 0}, {0.34f, 0.14f, 0.2f}},
+          {{0, 0.05f, 0}, {0.38f, 0.46f, 0.22f}},
+          {{0, 0.3f, 0}, {0.44f, 0.24f, 0.26f}}}},
+    };
+    for (const Case& c : cases) {
+        FrameDesc frame = Frame();
+        frame.cameras[0] = Camera({0, 0.3f, c.boxes[0].size.x > 1 ? -3.5f : -1.6f});
+        for (const Box& box : c.boxes) {
+            DrawItem item;
+            item.mesh = cube_;
+            item.model = glm::scale(glm::translate(glm::mat4(1), box.at), box.size);
+            frame.items.push_back(item);
+        }
+        frame.light.direction = glm::normalize(glm::vec3(0.14f, -0.9f, 0.4f));  // 65 degrees up
+        frame.light.shadowExtent = 6;
+        frame.light.shadows = false;
+        const Image lit = Draw(frame);
+        frame.light.shadows = true;
+        const Image shadowed = Draw(frame);
+        int speckles = 0;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) speckles += At(shadowed, x, y).g + 12 < At(lit, x, y).g;
+        EXPECT_EQ(speckles, 0) << c.name;
+    }
+}
+
 TEST_F(GlRenderDeviceTest, InstancingKeepsDrawCallsLowAndCountsTriangles) {
     const MeshHandle sphere = device_->CreateMesh(SphereMesh());
     FrameDesc frame = Frame();
@@ -392,6 +433,26 @@ TEST_F(GlRenderDeviceTest, MultisampledFramesReachTheScreenWithAndWithoutPostEff
             partial += At(image, x, 64).r > 20 && At(image, x, 64).r < 235;
         EXPECT_GT(partial, 0) << post;
     }
+}
+
+// The quality setting asks for edge smoothing frame by frame, from a device made without it.
+TEST_F(GlRenderDeviceTest, AFrameAsksForEdgeSmoothingAndGetsHardEdgesAgainWithout) {
+    FrameDesc frame = Frame();
+    DrawItem cube = Unlit(cube_, {0, 0, 5}, {1, 0, 0, 1});
+    cube.model = glm::rotate(cube.model, glm::radians(20.0f), glm::vec3(0, 0, 1));  // slanted edges
+    frame.items.push_back(cube);
+    const auto blended = [&](int samples) {
+        frame.msaaSamples = samples;
+        const Image image = Draw(frame);
+        int partial = 0;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) partial += At(image, x, y).r > 20 && At(image, x, y).r < 235;
+        return partial;
+    };
+    EXPECT_EQ(blended(0), 0);
+    EXPECT_GT(blended(4), 40);
+    EXPECT_EQ(blended(0), 0);
+    EXPECT_GT(blended(2), 20);
 }
 
 TEST_F(GlRenderDeviceTest, SavedPngReadsBackAsTheFrame) {
