@@ -350,6 +350,24 @@ def chunks(name, colour, size, count, transparent=False):
     return node(name, [{"type": "CustomParticles"}], pieces, layer="Debris")
 
 
+def shards(name, colour, size, columns, rows):
+    """Glass debris: flat splinters in the pane's plane, triangles (flattened cones) among small plates,
+    each turned its own way, so a pane bursts into shards."""
+    w, h, _ = size
+    pieces = []
+    for i in range(columns * rows):
+        col, row = i % columns, i // columns
+        cell_w, cell_h = w / columns, h / rows
+        jitter = ((i * 37) % 11 / 10 - 0.5) * 0.3
+        at = ((col + 0.5 + jitter) * cell_w - w / 2, (row + 0.5 - jitter) * cell_h - h / 2, 0)
+        kind = "Box" if i % 3 == 2 else "Cone"
+        scale = 0.55 if kind == "Box" else 0.95
+        extent = (cell_w * scale * (0.8 + (i * 53) % 5 / 10), cell_h * scale * (0.8 + (i * 29) % 5 / 10), 0.012)
+        pieces.append(node("Shard", [mesh(kind, colour, extent, transparent=True, shadows=False)], position=at,
+                           rotation=((i * 23) % 30 - 15, (i * 41) % 30 - 15, (i * 67) % 360)))
+    return node(name, [{"type": "CustomParticles"}], pieces, layer="Debris")
+
+
 def breakable(name, size, colour, debris, mass, tag=None, transparent=False, trims=()):
     return node(name, [mesh("Box", colour, size, transparent=transparent), box_collider(size), body(mass),
                        {"type": "BreakableDynamicObject", "myObject": debris}, {"type": "DestroyOnHit"}],
@@ -427,7 +445,7 @@ def props():
     out = {
         "Props/WoodCrateDebris": chunks("WoodCrateDebris", WOOD, crate, 8),
         "Props/WoodPlankDebris": chunks("WoodPlankDebris", WOOD, plank, 6),
-        "Props/GlassDebris": chunks("GlassDebris", GLASS, pane, 8, transparent=True),
+        "Props/GlassDebris": shards("GlassDebris", GLASS, pane, 3, 4),
         "Props/BalloonDebris": chunks("BalloonDebris", BALLOON_RED, (0.8, 0.8, 0.8), 8),
         "Props/DroneDebris": chunks("DroneDebris", CHARCOAL, (0.7, 0.2, 0.7), 8),
         "Props/WoodCrate": breakable("WoodCrate", crate, WOOD, "Props/WoodCrateDebris", 5, trims=crate_trims(crate)),

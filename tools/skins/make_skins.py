@@ -219,12 +219,13 @@ def page_arrow_picture(pointing):
 
 def board(index):
     """The stand the archer shoots from, its carpet in the skin's colour. Nothing on it stands
-    higher than the deck: the camera looks over the archer's shoulder from behind the stand."""
+    higher than the deck: the camera looks over the archer's shoulder from behind the stand. The stone
+    base rises a little out of the ground: a top flush with the ground's would flicker in stripes of both."""
     shirt = SKINS[index][1]
     wood, stone = "#7a5230", "#8d949c"
     children = [
         {"name": "Base", "layer": "Ground", "components": [
-            {"type": "MeshRenderer", "mesh": "Box", "size": [2.6, 0.5, 2.6], "center": [0, -0.25, 0],
+            {"type": "MeshRenderer", "mesh": "Box", "size": [2.6, 0.53, 2.6], "center": [0, -0.235, 0],
              "material": {"color": stone}}]},
         {"name": "Deck", "layer": "Ground", "components": [
             {"type": "MeshRenderer", "mesh": "Box", "size": [2.2, 0.06, 2.2], "center": [0, 0.03, 0],
