@@ -7,7 +7,7 @@
 #include "economy/Economy.h"
 #include "gameplay/Gameplay.h"
 #include "leaderboard/LeaderBoardLayout.h"
-#include "services/leaderboard/LeaderBoardService.h"
+#include "services/leaderboard/PlayerNameRule.h"
 
 namespace {
 
@@ -51,8 +51,7 @@ void LeaderBoardManager::Reflect(core::ClassBuilder<LeaderBoardManager>& c) {
 void LeaderBoardManager::Start() {
     (void)kRunStaticsReset;
     // Longer names would be refused by the board.
-    if (inputField)
-        inputField->characterLimit = static_cast<int>(LeaderBoardService::maxNameLength);
+    if (inputField) inputField->characterLimit = static_cast<int>(kMaxPlayerNameLength);
     if (!core::PreferencesStore::HasKey(kPlayerIdKey)) return;
     playerId = core::PreferencesStore::GetString(kPlayerIdKey);
     core::SetActive(setProfile, false);

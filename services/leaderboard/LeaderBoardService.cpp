@@ -26,7 +26,7 @@ bool SameCode(std::string_view given, std::string_view expected) {
 // The same characters the game allows, with spaces already turned into
 // underscores; anything else would not survive the pipe-separated reply.
 bool IsWireName(std::string_view name) {
-    if (name.empty() || name.size() > LeaderBoardService::maxNameLength) return false;
+    if (name.empty() || name.size() > kMaxPlayerNameLength) return false;
     return std::all_of(name.begin(), name.end(), [](char c) {
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
                c == '_';

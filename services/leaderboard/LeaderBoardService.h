@@ -21,6 +21,7 @@
 
 #include "services/leaderboard/HttpFront.h"
 #include "services/leaderboard/LeaderBoardStorage.h"
+#include "services/leaderboard/PlayerNameRule.h"
 
 class LeaderBoardService {
 public:
@@ -34,8 +35,7 @@ public:
         std::string webFolder;
     };
 
-    // Names are letters, digits and underscores, at most this long.
-    static constexpr std::size_t maxNameLength = 32;
+    // Names are letters, digits and underscores, at most kMaxPlayerNameLength long.
     // A larger count in the list request is served as this many.
     static constexpr int maxCount = 1000;
 

@@ -228,7 +228,7 @@ TEST_P(LeaderBoardServiceTest, WrongCodesAreRefusedAndChangeNothing) {
 
 TEST_P(LeaderBoardServiceTest, MalformedEntriesAreRefusedAndChangeNothing) {
     const std::string add = settings_.baseAddress + "/lb/" + settings_.privateCode + "/add/";
-    const std::string longest(LeaderBoardService::maxNameLength, 'n');
+    const std::string longest(kMaxPlayerNameLength, 'n');
     const std::pair<std::string, int> cases[] = {
         {longest + "n/1/1", 400}, {"a%7Cb/1/1", 400},        {"a.b/1/1", 400},
         {"Ann/1x/1", 400},        {"Ann/1/2147483648", 400}, {"Ann/+1/1", 400},
