@@ -11,18 +11,17 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <ctime>
-#include <optional>
 
-#include "bench/stages/FrameStats.h"
+#include "bench/support/FrameStats.h"
+#include "bench/support/ShippedStages.h"
 #include "gameplay/Gameplay.h"
+#include "platform/headless/AllocationCount.h"
 #include "platform/headless/HeadlessGame.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/replay/Recorder.h"
-#include "tests/platform/replay/AllocationCount.h"
 #include "tools/level_checker/LevelRun.h"
 
 namespace {
@@ -50,7 +49,7 @@ double ThreadCpuMicros() {
 class RecorderStart : public core::EngineSystem {
 public:
     void Render() override {
-        RecorderClock::allocationsBefore = testing_support::AllocationCount();
+        RecorderClock::allocationsBefore = headless::AllocationCount();
         RecorderClock::start = ThreadCpuMicros();
     }
 };
@@ -59,8 +58,7 @@ class RecorderEnd : public core::EngineSystem {
 public:
     void Render() override {
         const double end = ThreadCpuMicros();
-        const long allocations =
-            testing_support::AllocationCount() - RecorderClock::allocationsBefore;
+        const long allocations = headless::AllocationCount() - RecorderClock::allocationsBefore;
         if (!RecorderClock::on || ++RecorderClock::frames <= kWarmUpFrames) return;
         RecorderClock::micros.Add(end - RecorderClock::start);
         RecorderClock::allocations += allocations;
@@ -172,22 +170,14 @@ void BM_ReplayFrame(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    const std::optional<int> stages = LevelRun::ShippedLevels();
-    if (!stages) {
-        std::fprintf(stderr, "bench_replay: the game data (GameData) could not be read\n");
-        return 1;
-    }
-    benchmark::RegisterBenchmark("BM_RecordDuringLevel", BM_RecordDuringLevel)
-        ->DenseRange(1, *stages)
-        ->Iterations(1)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_ReplayFrame", BM_ReplayFrame)
-        ->DenseRange(1, *stages)
-        ->Iterations(1)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunOverShippedStages(argc, argv, "bench_replay", [](int stages) {
+        benchmark::RegisterBenchmark("BM_RecordDuringLevel", BM_RecordDuringLevel)
+            ->DenseRange(1, stages)
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BM_ReplayFrame", BM_ReplayFrame)
+            ->DenseRange(1, stages)
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+    });
 }

@@ -12,11 +12,10 @@
 #include <sys/resource.h>
 
 #include <chrono>
-#include <cstdio>
 #include <ctime>
-#include <optional>
 
-#include "bench/stages/FrameStats.h"
+#include "bench/support/FrameStats.h"
+#include "bench/support/ShippedStages.h"
 #include "gameplay/Gameplay.h"
 #include "platform/headless/HeadlessGame.h"
 #include "tools/level_checker/LevelRun.h"
@@ -66,14 +65,18 @@ public:
         // The first frames build the scene and the stage behind the frozen home
         // screen; the level checker presses Play after them.
         if (!FrameRecorder::recording || core::Time::frameCount <= kHomeFrames) return;
-        FrameRecorder::wall.Add(std::chrono::duration<double, std::milli>(Clock::now() - FrameRecorder::wallStart).count());
+        FrameRecorder::wall.Add(
+            std::chrono::duration<double, std::milli>(Clock::now() - FrameRecorder::wallStart)
+                .count());
         FrameRecorder::cpu.Add(ThreadCpuMs() - FrameRecorder::cpuStart);
     }
 };
 
 const bool clocksRegistered =
-    core::RegisterSystem(-1000000, [](const core::EngineOptions&) { return std::make_unique<FrameStartClock>(); }) &&
-    core::RegisterSystem(1000000, [](const core::EngineOptions&) { return std::make_unique<FrameEndClock>(); });
+    core::RegisterSystem(
+        -1000000, [](const core::EngineOptions&) { return std::make_unique<FrameStartClock>(); }) &&
+    core::RegisterSystem(
+        1000000, [](const core::EngineOptions&) { return std::make_unique<FrameEndClock>(); });
 
 void StartAtLevel(headless::HeadlessGame& game, int level) {
     core::Log::SetLevel(core::LogLevel::Error);
@@ -174,30 +177,20 @@ void BM_PlayLevelWithShots(benchmark::State& state) {
 
 }  // namespace
 
-// Every shipped stage is benchmarked: as many as the game data has levels,
-// so a new stage is measured without touching this file.
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    const std::optional<int> stages = LevelRun::ShippedLevels();
-    if (!stages) {
-        std::fprintf(stderr, "bench_stages: the game data (GameData) could not be read\n");
-        return 1;
-    }
-    benchmark::RegisterBenchmark("BM_LoadStage", BM_LoadStage)
-        ->DenseRange(1, *stages)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_PlayFrame", BM_PlayFrame)
-        ->DenseRange(1, *stages)
-        ->Iterations(600)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_ReloadGamePlay", BM_ReloadGamePlay)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_PlayLevelWithShots", BM_PlayLevelWithShots)
-        ->DenseRange(1, *stages)
-        ->Iterations(1)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunOverShippedStages(argc, argv, "bench_stages", [](int stages) {
+        benchmark::RegisterBenchmark("BM_LoadStage", BM_LoadStage)
+            ->DenseRange(1, stages)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BM_PlayFrame", BM_PlayFrame)
+            ->DenseRange(1, stages)
+            ->Iterations(600)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BM_ReloadGamePlay", BM_ReloadGamePlay)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BM_PlayLevelWithShots", BM_PlayLevelWithShots)
+            ->DenseRange(1, stages)
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+    });
 }

@@ -1,102 +1,17 @@
 // A steady frame of the shipped game allocates nothing on the heap: idle in
-// play and while an arrow flies, headless and drawn in a window. Every
-// operator new is counted while a frame runs, when the call comes from the
-// game's own code (a return address inside this executable, which links the
-// game statically); the GL driver's allocations come from its own library.
-// ARCHERY_ALLOC_TRACE=1 prints where each counted allocation came from.
-#include <execinfo.h>
+// play and while an arrow flies, headless and drawn in a window. The game's
+// own allocations are counted while a frame runs (platform/headless/
+// AllocationCount.h); the GL driver's come from its own library.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <new>
 
 #include "gameplay/Gameplay.h"
 #include "platform/core/Core.h"
+#include "platform/headless/AllocationCount.h"
 #include "platform/headless/HeadlessGame.h"
 #include "shooting/Shooting.h"
-
-extern "C" char __executable_start;
-extern "C" char __etext;
-
-namespace {
-
-bool g_counting = false;
-bool g_inHook = false;
-int g_count = 0;
-
-bool FromOwnCode() {
-    void* frames[10];
-    const int depth = backtrace(frames, 10);
-    for (int i = 1; i < depth; ++i) {
-        const char* at = static_cast<const char*>(frames[i]);
-        if (at >= &__executable_start && at < &__etext) {
-            if (std::getenv("ARCHERY_ALLOC_TRACE")) {
-                std::fprintf(stderr, "allocation:\n");
-                backtrace_symbols_fd(frames, depth, 2);
-            }
-            return true;
-        }
-    }
-    return false;
-}
-
-void Count() {
-    if (!g_counting || g_inHook) return;
-    g_inHook = true;
-    if (FromOwnCode()) ++g_count;
-    g_inHook = false;
-}
-
-}  // namespace
-
-// These replacements are the program's only new and delete, so malloc and
-// free match; GCC cannot see that across the replaced operators.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    Count();
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void* operator new(std::size_t size, std::align_val_t align) {
-    Count();
-    const auto a = static_cast<std::size_t>(align);
-    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size, std::align_val_t align) {
-    return operator new(size, align);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -133,12 +48,10 @@ protected:
     void Frames(int count) {
         for (int i = 0; i < count; ++i) engine_->Frame(1.0f / 60);
     }
-    int CountedFrames(int count) {
-        g_count = 0;
-        g_counting = true;
+    long CountedFrames(int count) {
+        headless::BeginOwnCodeAllocationCount();
         Frames(count);
-        g_counting = false;
-        return g_count;
+        return headless::EndOwnCodeAllocationCount();
     }
 
     std::filesystem::path dataDir_;

@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "platform/headless/AllocationCount.h"
 #include "platform/headless/HeadlessGame.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -12,7 +13,6 @@
 #include "platform/render/backend/Image.h"
 #include "platform/replay/FrameRing.h"
 #include "platform/replay/Recorder.h"
-#include "tests/platform/replay/AllocationCount.h"
 
 using namespace core;
 using headless::HeadlessGame;
@@ -212,9 +212,9 @@ TEST(Recorder, KeepsTheLastSecondsOfABusySceneInFixedMemoryWithoutAllocating) {
     for (int frame = 600; frame < 660; ++frame) {
         for (size_t i = 0; i < boxes.size(); ++i)
             boxes[i]->transform().SetPosition({float(i), std::sin(frame * 0.05f + i), 0});
-        const long before = testing_support::AllocationCount();
+        const long before = headless::AllocationCount();
         recorder->Render();
-        EXPECT_EQ(testing_support::AllocationCount(), before) << "frame " << frame;
+        EXPECT_EQ(headless::AllocationCount(), before) << "frame " << frame;
         game.Frames(1, kFrame);
     }
     // What it holds plays back from the oldest frame.

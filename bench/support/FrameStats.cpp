@@ -1,4 +1,4 @@
-#include "bench/stages/FrameStats.h"
+#include "bench/support/FrameStats.h"
 
 #include <algorithm>
 #include <cmath>
