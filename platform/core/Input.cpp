@@ -31,6 +31,13 @@ const std::string& Input::inputString() { return S().typed; }
 
 void Input::Push(const InputEvent& e) { S().queue.push_back(e); }
 
+void Input::PushPointer(InputEvent::Type type, Vector2 at) {
+    InputEvent event{};
+    event.type = type;
+    event.position = at;
+    Push(event);
+}
+
 std::vector<InputEvent> Input::BeginFrame() {
     State& s = S();
     s.down.fill(false);

@@ -43,6 +43,8 @@ public:
 
     // ---- fed by the window layer or an input script ----
     static void Push(const InputEvent& e);
+    // A pointer event at a screen point, as a finger makes one.
+    static void PushPointer(InputEvent::Type type, Vector2 at);
     // Applies queued events to this frame's state; returns them for pointer routing.
     static std::vector<InputEvent> BeginFrame();
     static void Reset();

@@ -9,6 +9,10 @@ constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
 constexpr float kRadToDeg = 180.0f / 3.14159265358979323846f;
 }  // namespace
 
+float SignedAngle(float degrees) {
+    return degrees > 180 ? degrees - 360 : degrees;
+}
+
 float WrapAngle(float degrees) {
     float wrapped = std::fmod(degrees, 360.0f);
     if (wrapped < 0) wrapped += 360.0f;

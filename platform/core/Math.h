@@ -52,5 +52,7 @@ Vector3 MoveTowards(const Vector3& current, const Vector3& target, float maxDelt
 float Angle(const Quaternion& a, const Quaternion& b);
 // Wraps any angle into [0, 360).
 float WrapAngle(float degrees);
+// An angle of [0, 360) as one of (-180, 180]: a pitch read back from Euler angles.
+float SignedAngle(float degrees);
 
 }  // namespace core

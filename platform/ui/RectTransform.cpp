@@ -57,6 +57,12 @@ void RectTransform::GetWorldCorners(core::Vector3 out[4]) const {
     out[3] = t.TransformPoint({r.x + r.width, r.y, 0});
 }
 
+core::Vector2 RectTransform::WorldCentre() const {
+    core::Vector3 corners[4];
+    GetWorldCorners(corners);
+    return {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+}
+
 bool RectTransform::ScreenPointToLocal(const core::Vector2& screenPoint, core::Vector2& local) const {
     // The screen ray runs along +z; meet it with the rectangle's plane.
     const core::Transform& t = transform();

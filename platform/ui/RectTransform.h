@@ -33,6 +33,8 @@ public:
     core::Vector2 size() const;
     // Bottom-left, top-left, top-right, bottom-right; screen pixels under a canvas.
     void GetWorldCorners(core::Vector3 out[4]) const;
+    // The middle of the rectangle, where a finger taps it; screen pixels under a canvas.
+    core::Vector2 WorldCentre() const;
 
     // Setters lay out the rectangle (and what hangs from it) at once and raise layout changes.
     void SetAnchoredPosition(const core::Vector2& position);

@@ -17,23 +17,6 @@ constexpr float kAimTolerance = 0.02f;  // degrees
 constexpr float kZoomWait = 0.3f;       // the scope is up after a quarter second
 constexpr float kRayLength = 100;
 
-float SignedPitch(float x) {
-    return x > 180 ? x - 360 : x;
-}
-
-void Push(core::InputEvent::Type type, core::Vector2 at) {
-    core::InputEvent event{};
-    event.type = type;
-    event.position = at;
-    core::Input::Push(event);
-}
-
-core::Vector2 Centre(core::GameObject& object) {
-    core::Vector3 corners[4];
-    ui::RectTransform::Of(object).GetWorldCorners(corners);
-    return {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
-}
-
 core::EngineOptions Options(int level) {
     // A day whose daily reward was looked at and a game already rated: no prompt covers the play.
     core::EngineOptions options;
@@ -110,15 +93,17 @@ ShippedLevel::ShippedLevel(int level, const std::filesystem::path& assets)
     anchor_ = &anchor->transform();
 
     // The Play button, pressed and let go over it.
-    Push(core::InputEvent::Type::PointerDown, Centre(*play));
+    core::Input::PushPointer(core::InputEvent::Type::PointerDown,
+                             ui::RectTransform::Of(*play).WorldCentre());
     Frames(1);
-    Push(core::InputEvent::Type::PointerUp, Centre(*play));
+    core::Input::PushPointer(core::InputEvent::Type::PointerUp,
+                             ui::RectTransform::Of(*play).WorldCentre());
     Frames(1);
     // The first touch raises the bow.
-    centre_ = Centre(*overlay_);
-    Push(core::InputEvent::Type::PointerDown, centre_);
+    centre_ = ui::RectTransform::Of(*overlay_).WorldCentre();
+    core::Input::PushPointer(core::InputEvent::Type::PointerDown, centre_);
     Frames(1);
-    Push(core::InputEvent::Type::PointerUp, centre_);
+    core::Input::PushPointer(core::InputEvent::Type::PointerUp, centre_);
     Frames(1);
     RunFor(kZoomWait);
     const core::Vector3 pivot = overlay_->transform().position();
@@ -216,7 +201,7 @@ bool ShippedLevel::ReachesFromHere(core::GameObject& target, core::GameObject* b
 }
 
 Aim ShippedLevel::CurrentAim() const {
-    return {viewRig_->eulerAngles().y, SignedPitch(viewRig_->eulerAngles().x)};
+    return {viewRig_->eulerAngles().y, core::SignedAngle(viewRig_->eulerAngles().x)};
 }
 
 // Right turns right, up raises the aim; how far a pixel turns is learnt from the moves.
@@ -224,7 +209,8 @@ void ShippedLevel::DragBy(float yaw, float pitch) {
     const Aim from = CurrentAim();
     const core::Vector2 move{yaw * pixelsPerDegree_, -pitch * pixelsPerDegree_};
     for (int step = 1; step <= 8; ++step) {
-        Push(core::InputEvent::Type::PointerMove, pointer_ + move * (step / 8.0f));
+        core::Input::PushPointer(core::InputEvent::Type::PointerMove,
+                                 pointer_ + move * (step / 8.0f));
         Frames(1);
     }
     pointer_ += move;
@@ -241,7 +227,7 @@ bool ShippedLevel::ShootAt(core::GameObject& target, core::GameObject* behind) {
         pointer_.x -= (early->yaw - now.yaw) * pixelsPerDegree_ / 2;
         pointer_.y += (early->pitch - now.pitch) * pixelsPerDegree_ / 2;
     }
-    Push(core::InputEvent::Type::PointerDown, pointer_);
+    core::Input::PushPointer(core::InputEvent::Type::PointerDown, pointer_);
     Frames(1);
     RunFor(kZoomWait);
     bool aimed = false;
@@ -256,7 +242,7 @@ bool ShippedLevel::ShootAt(core::GameObject& target, core::GameObject* behind) {
         aimed = ReachesFromHere(target, behind);
     }
     Frames(1);  // the render camera catches up with the view
-    Push(core::InputEvent::Type::PointerUp, pointer_);
+    core::Input::PushPointer(core::InputEvent::Type::PointerUp, pointer_);
     Frames(1);
     return aimed;
 }

@@ -23,31 +23,14 @@ constexpr float kDecisionWait = 12;     // the empty-quiver wait, then the resul
 constexpr float kAimTolerance = 0.01f;  // degrees
 constexpr int kMostMoves = 8;
 
-float SignedPitch(float x) {
-    return x > 180 ? x - 360 : x;
-}
-
-void Push(core::InputEvent::Type type, core::Vector2 at) {
-    core::InputEvent event{};
-    event.type = type;
-    event.position = at;
-    core::Input::Push(event);
-}
-
-core::Vector2 Centre(core::GameObject& object) {
-    core::Vector3 corners[4];
-    ui::RectTransform::Of(object).GetWorldCorners(corners);
-    return {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
-}
-
 // Press and release over a button, as a finger does.
 bool Click(headless::HeadlessGame& game, const std::string& path) {
     core::GameObject* button = core::GameObject::FindByPath(path);
     if (!button || !button->activeInHierarchy()) return false;
-    const core::Vector2 at = Centre(*button);
-    Push(core::InputEvent::Type::PointerDown, at);
+    const core::Vector2 at = ui::RectTransform::Of(*button).WorldCentre();
+    core::Input::PushPointer(core::InputEvent::Type::PointerDown, at);
     game.Frames(1, kDt);
-    Push(core::InputEvent::Type::PointerUp, at);
+    core::Input::PushPointer(core::InputEvent::Type::PointerUp, at);
     game.Frames(1, kDt);
     return true;
 }
@@ -69,7 +52,7 @@ public:
           random_(seed) {
         core::Vector3 corners[4];
         ui::RectTransform::Of(overlay).GetWorldCorners(corners);
-        centre_ = Centre(overlay);
+        centre_ = ui::RectTransform::Of(overlay).WorldCentre();
         // A finger that leaves the touch rectangle lets go: drags stay this far inside it.
         low_ = {corners[0].x + 2, corners[0].y + 2};
         high_ = {corners[2].x - 2, corners[2].y - 2};
@@ -77,12 +60,12 @@ public:
     }
 
     void RaiseBow() {
-        Push(core::InputEvent::Type::PointerDown, centre_);
+        core::Input::PushPointer(core::InputEvent::Type::PointerDown, centre_);
         game_.Frames(1, kDt);
-        Push(core::InputEvent::Type::PointerUp, centre_);
+        core::Input::PushPointer(core::InputEvent::Type::PointerUp, centre_);
         game_.Frames(1, kDt);
         game_.RunFor(kZoomWait, kDt);
-        lastAim_ = {viewRig_.eulerAngles().y, SignedPitch(viewRig_.eulerAngles().x)};
+        lastAim_ = {viewRig_.eulerAngles().y, core::SignedAngle(viewRig_.eulerAngles().x)};
     }
 
     // Zooms in, waits for a target in sight, drags onto it and lets go.
@@ -96,7 +79,7 @@ public:
             pointer_.x -= (early->yaw - lastAim_.yaw) * yawPixels_ / 2;
             pointer_.y += (early->pitch - lastAim_.pitch) * pitchPixels_ / 2;
         }
-        Push(core::InputEvent::Type::PointerDown, pointer_);
+        core::Input::PushPointer(core::InputEvent::Type::PointerDown, pointer_);
         game_.Frames(1, kDt);
         game_.RunFor(kZoomWait, kDt);
         // Searched again: targets move.
@@ -106,10 +89,10 @@ public:
             aim = finder_.Find();
         }
         if (aim) DragTo(Missed(*aim));
-        Push(core::InputEvent::Type::PointerUp, pointer_);
+        core::Input::PushPointer(core::InputEvent::Type::PointerUp, pointer_);
         game_.Frames(1, kDt);
         if (!aim) return aim;
-        lastAim_ = {viewRig_.eulerAngles().y, SignedPitch(viewRig_.eulerAngles().x)};
+        lastAim_ = {viewRig_.eulerAngles().y, core::SignedAngle(viewRig_.eulerAngles().x)};
         return lastAim_;
     }
 
@@ -143,7 +126,7 @@ private:
     void DragTo(const Aim& aim) {
         for (int attempt = 0; attempt < kMostMoves; ++attempt) {
             const float yaw = viewRig_.eulerAngles().y,
-                        pitch = SignedPitch(viewRig_.eulerAngles().x);
+                        pitch = core::SignedAngle(viewRig_.eulerAngles().x);
             const float yawError = aim.yaw - yaw, pitchError = aim.pitch - pitch;
             if (std::abs(yawError) < kAimTolerance && std::abs(pitchError) < kAimTolerance) break;
             const core::Vector2 wanted =
@@ -153,10 +136,10 @@ private:
             const core::Vector2 move = clamped - pointer_;
             if (std::abs(move.x) < 0.01f && std::abs(move.y) < 0.01f) break;  // as far as it goes
             pointer_ = clamped;
-            Push(core::InputEvent::Type::PointerMove, pointer_);
+            core::Input::PushPointer(core::InputEvent::Type::PointerMove, pointer_);
             game_.Frames(1, kDt);
             const float turned = viewRig_.eulerAngles().y - yaw;
-            const float raised = SignedPitch(viewRig_.eulerAngles().x) - pitch;
+            const float raised = core::SignedAngle(viewRig_.eulerAngles().x) - pitch;
             if (std::abs(turned) > 0.05f && std::abs(move.x) > 0.5f)
                 yawPixels_ = std::abs(move.x / turned);
             if (std::abs(raised) > 0.05f && std::abs(move.y) > 0.5f)
