@@ -2,13 +2,11 @@
 // Scene pieces the audio tests share: the persistent effects and music
 // objects as the game's scenes hold them, on a test asset folder that sees
 // the game's sounds.
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "audio/Audio.h"
-#include "platform/audio/AudioSystem.h"
-#include "platform/headless/HeadlessGame.h"
+#include "tests/platform/audio/SoundGame.h"
 
 namespace audio_tests {
 
@@ -91,17 +89,10 @@ inline core::Json SettingsPanel() {
 // The object at that path from its scene root, active or not; null when there is none.
 inline core::GameObject* FindPath(const std::string& path) { return core::GameObject::FindByPath(path); }
 
-// A test game whose asset folder holds the game's sounds next to the test's scenes.
-class AudioGame : public headless::HeadlessGame {
+// The sound test game, with the last one-shot the game's components played.
+class AudioGame : public SoundGame {
 public:
-    explicit AudioGame(core::EngineOptions options = {}) : HeadlessGame({}, std::move(options)) {
-        std::filesystem::create_directory_symlink(headless::GameAssets() / "sounds",
-                                                  assetDir() / "sounds");
-    }
-    void WriteScene(const std::string& name, const std::vector<core::Json>& objects) {
-        WriteJsonAsset("Scenes/" + name, {{"objects", core::Json(objects)}});
-    }
-    static audio::AudioSystem& Sound() { return *audio::AudioSystem::Current(); }
+    using SoundGame::SoundGame;
     static const audio::AudioSystem::PlayedOneShot& LastShot() {
         return Sound().recentOneShots().back();
     }

@@ -4,9 +4,10 @@
 
 #include <algorithm>
 
-#include "tests/audio/AudioScenes.h"
+#include "platform/audio/AudioSource.h"
+#include "tests/platform/audio/SoundGame.h"
 
-using audio_tests::AudioGame;
+using audio_tests::SoundGame;
 
 namespace {
 
@@ -18,28 +19,28 @@ core::Json SourceNode(const std::string& name, core::Json source) {
 }  // namespace
 
 TEST(AudioSystem, HeadlessRunsPlaySilentlyWithoutWaiting) {
-    AudioGame game;
+    SoundGame game;
     ASSERT_TRUE(game.Start());
-    EXPECT_EQ(AudioGame::Sound().device().DriverName(), audio::AudioDevice::kSilentDriver);
-    ASSERT_NE(AudioGame::Sound().Clip("sounds/coin"), nullptr);
-    EXPECT_EQ(AudioGame::Sound().Clip("sounds/coin"), AudioGame::Sound().Clip("sounds/coin"))
+    EXPECT_EQ(SoundGame::Sound().device().DriverName(), audio::AudioDevice::kSilentDriver);
+    ASSERT_NE(SoundGame::Sound().Clip("sounds/coin"), nullptr);
+    EXPECT_EQ(SoundGame::Sound().Clip("sounds/coin"), SoundGame::Sound().Clip("sounds/coin"))
         << "decoded once";
 }
 
 TEST(AudioSystem, AMissingSoundIsLoggedOnceAndStaysQuiet) {
-    AudioGame game;
+    SoundGame game;
     ASSERT_TRUE(game.Start());
     core::Log::StartCapture();
-    AudioGame::Sound().PlayOneShot("sounds/none", 1);
-    AudioGame::Sound().PlayOneShot("sounds/none", 1);
+    SoundGame::Sound().PlayOneShot("sounds/none", 1);
+    SoundGame::Sound().PlayOneShot("sounds/none", 1);
     std::string log = core::Log::StopCapture();
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
     EXPECT_NE(log.find("sounds/none"), std::string::npos);
-    EXPECT_TRUE(AudioGame::Sound().recentOneShots().empty());
+    EXPECT_TRUE(SoundGame::Sound().recentOneShots().empty());
 }
 
 TEST(AudioSource, AMissingSoundInASceneIsALoadErrorNamingTheField) {
-    AudioGame game;
+    SoundGame game;
     game.WriteScene("Bad", {SourceNode("Hum", {{"clip", "sounds/nothing"}})});
     ASSERT_TRUE(game.Start());
     core::Log::StartCapture();
@@ -51,7 +52,7 @@ TEST(AudioSource, AMissingSoundInASceneIsALoadErrorNamingTheField) {
 }
 
 TEST(AudioSource, LoopsFromActivationAndStopsWhenDeactivated) {
-    AudioGame game;
+    SoundGame game;
     game.WriteScene("Hum",
                     {SourceNode("Hum", {{"clip", "sounds/music"}, {"loop", true}, {"volume", 0.5}}),
                      SourceNode("Quiet", {{"clip", "sounds/music"}, {"playOnAwake", false}})});
@@ -71,7 +72,7 @@ TEST(AudioSource, LoopsFromActivationAndStopsWhenDeactivated) {
 }
 
 TEST(AudioSource, OneShotsPlayAtTheSourceVolumeTimesTheScale) {
-    AudioGame game;
+    SoundGame game;
     game.WriteScene("Shots", {SourceNode("Shots", {{"volume", 0.5}})});
     ASSERT_TRUE(game.Start());
     ASSERT_TRUE(game.LoadScene("Shots"));
@@ -80,7 +81,7 @@ TEST(AudioSource, OneShotsPlayAtTheSourceVolumeTimesTheScale) {
     source->PlayOneShot({"sounds/key"});
     source->SetVolume(3);
     source->PlayOneShot({"sounds/tap"});
-    const auto& shots = AudioGame::Sound().recentOneShots();
+    const auto& shots = SoundGame::Sound().recentOneShots();
     ASSERT_EQ(shots.size(), 3u);
     EXPECT_EQ(shots[0].clip, "sounds/coin");
     EXPECT_FLOAT_EQ(shots[0].volume, 0.2f);
