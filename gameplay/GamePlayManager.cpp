@@ -252,6 +252,9 @@ void GamePlayManager::OnDestroy() {
 void GamePlayManager::OnApplicationFocus(bool focused) {
     // Back from the share sheet: the button works again.
     if (focused) isProcessing = false;
+    // A level in play waits behind the pause panel while the player is away
+    // (a call, another app); a decided level, or one under a video, goes on.
+    if (!focused && Showing(playScreen) && !isPaused && !isGameOver && PopUp2::state == 0) Pause();
 }
 
 // ---- play, targets and arrows ----

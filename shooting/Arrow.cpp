@@ -1,6 +1,7 @@
 #include "shooting/Arrow.h"
 
 #include "gameplay/Gameplay.h"
+#include "platform/ui/Accessibility.h"
 #include "shooting/PlayerInteraction.h"
 
 ARCHERY_CLASS(Arrow);
@@ -89,7 +90,9 @@ void Arrow::Arrive() {
     if (PlayerInteraction) PlayerInteraction->HitNow();
     if (hideTimer != 0) {
         core::Time::timeScale = kSlowMotionScale;
-        hideTimerSpan = hideTimer;
+        // With reduced motion the slow motion is over sooner.
+        hideTimerSpan =
+            ui::Accessibility::ReducedMotion() ? hideTimer * kReducedSlowMotionShare : hideTimer;
     } else {
         HideMe();
     }

@@ -45,6 +45,7 @@ private:
     static constexpr int kArrowLookEffect = 2;
     static constexpr float kFullScale = 3.685174f;
     static constexpr float kSlowMotionScale = 0.4f;
+    static constexpr float kReducedSlowMotionShare = 0.4f;  // of hideTimer, with reduced motion
 
     void Arrive();
     void SetArrowLook(bool on);

@@ -168,7 +168,8 @@ void PlayerInteraction::ZoomOut() {
 
 void PlayerInteraction::Aim() {
     const core::Vector3 pointer = PointerPosition();
-    const core::Vector3 d = (pointer - oldPos) * screenWidth * maxAngle;
+    // The player's sensitivity setting scales the rule (1 unless changed).
+    const core::Vector3 d = (pointer - oldPos) * screenWidth * maxAngle * AimSensitivity::Factor();
     oldPos = pointer;
     // Dragging up raises the aim, dragging right turns right.
     angle.x = std::clamp(angle.x - d.y, kMinPitch, kMaxPitch);

@@ -1,5 +1,7 @@
 #include "ui/Attansion.h"
 
+#include "platform/ui/Accessibility.h"
+
 ARCHERY_CLASS(Attansion);
 
 namespace {
@@ -18,6 +20,7 @@ void Attansion::Reflect(core::ClassBuilder<Attansion>& c) {
 }
 
 void Attansion::Create() {
+    if (ui::Accessibility::ReducedMotion()) return;  // no shake
     offset = 0;
     state = kFirstSwing;
     transform().SetLocalPosition(localPos);

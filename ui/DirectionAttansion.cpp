@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/ui/Accessibility.h"
+
 ARCHERY_CLASS(DirectionAttansion);
 
 void DirectionAttansion::Reflect(core::ClassBuilder<DirectionAttansion>& c) {
@@ -14,6 +16,7 @@ void DirectionAttansion::Awake() {
 }
 
 void DirectionAttansion::Update() {
+    if (ui::Accessibility::ReducedMotion()) return;  // the arrow rests where it was placed
     float v = static_cast<float>(speed) * core::Time::unscaledDeltaTime;
     float d = static_cast<float>(displacement);
     if (!direction) {

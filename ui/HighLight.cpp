@@ -1,5 +1,6 @@
 #include "ui/HighLight.h"
 
+#include "platform/ui/Accessibility.h"
 #include "ui/TapOnClick.h"
 
 ARCHERY_CLASS(HighLight);
@@ -32,6 +33,8 @@ void HighLight::Start() {
 }
 
 void HighLight::Update() {
+    // With reduced motion it stands at its resting size.
+    if (ui::Accessibility::ReducedMotion()) return;
     float dt = core::Time::unscaledDeltaTime;
     if (currentWait > 0) {
         currentWait -= dt;

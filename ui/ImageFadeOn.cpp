@@ -1,5 +1,7 @@
 #include "ui/ImageFadeOn.h"
 
+#include "platform/ui/Accessibility.h"
+
 ARCHERY_CLASS(ImageFadeOn);
 
 void ImageFadeOn::Reflect(core::ClassBuilder<ImageFadeOn>& c) {
@@ -30,6 +32,11 @@ void ImageFadeOn::OnEnable() {
 }
 
 void ImageFadeOn::Update() {
+    // A blinking element stays lit with reduced motion; one-off fades still run.
+    if (repeat && tougle && ui::Accessibility::ReducedMotion()) {
+        if (c.a != max) SetOpacity(max);
+        return;
+    }
     const bool falling = fade.direction < 1 && c.a > 0;
     const float alpha = fade.Advance(c.a, core::Time::unscaledDeltaTime, max, speed, tougle, wait);
     if (alpha != c.a) SetOpacity(alpha);

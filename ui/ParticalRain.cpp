@@ -1,5 +1,7 @@
 #include "ui/ParticalRain.h"
 
+#include "platform/ui/Accessibility.h"
+
 ARCHERY_CLASS(ParticalRain);
 
 void ParticalRain::Reflect(core::ClassBuilder<ParticalRain>& c) {
@@ -17,6 +19,7 @@ void ParticalRain::Awake() {
 }
 
 void ParticalRain::Update() {
+    if (ui::Accessibility::ReducedMotion()) return;  // no rain: nothing is spawned
     float dt = core::Time::unscaledDeltaTime;
     myDelay += dt;
     bool due = myDelay >= delay;

@@ -2,6 +2,9 @@
 
 #include <array>
 
+#include "platform/core/PreferencesStore.h"
+#include "platform/core/World.h"
+
 namespace core {
 namespace {
 constexpr int kKeyCount = 8;
@@ -74,6 +77,11 @@ std::vector<InputEvent> Input::BeginFrame() {
                 break;
             case InputEvent::Type::FocusGained:
             case InputEvent::Type::FocusLost:
+                World::Current().BroadcastFocus(e.type == InputEvent::Type::FocusGained);
+                break;
+            case InputEvent::Type::EnterBackground:
+                // The system may end a background app without another word.
+                PreferencesStore::Flush();
                 break;
         }
     }

@@ -19,7 +19,19 @@ struct PointerEventData {
 };
 
 struct InputEvent {
-    enum class Type { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, Text, FocusGained, FocusLost };
+    // The application's focus changes reach every component's focus moment; going to the
+    // background (a phone's home button, another app) also writes the preferences out.
+    enum class Type {
+        PointerDown,
+        PointerMove,
+        PointerUp,
+        KeyDown,
+        KeyUp,
+        Text,
+        FocusGained,
+        FocusLost,
+        EnterBackground
+    };
     Type type;
     Vector2 position{0, 0};
     KeyCode key = KeyCode::Escape;

@@ -62,6 +62,10 @@ bool InputScriptPlayer::Read(const Json& json, const std::string& file,
         } else if (type == "back") {
             s.event.type = T::KeyDown;
             s.event.key = KeyCode::Escape;
+        } else if (type == "focus-lost" || type == "focus-gained") {
+            s.event.type = type == "focus-lost" ? T::FocusLost : T::FocusGained;
+        } else if (type == "background") {
+            s.event.type = T::EnterBackground;
         } else if (type == "text") {
             s.event.type = T::Text;
             if (e.contains("text") && !e["text"].is_string()) {

@@ -5,6 +5,8 @@
 //   {"time": 1.5, "type": "move", "x": 300, "y": 480}
 //   {"frame": 12, "type": "up", "x": 300, "y": 480}
 //   {"frame": 40, "type": "back"}
+//   {"frame": 50, "type": "focus-lost"}    also "focus-gained", and "background"
+//                                          (the app is about to be sent there)
 // "frame" counts frames from 1; "time" is unscaled seconds since start.
 // Points are screen pixels from the bottom-left corner.
 #include <filesystem>

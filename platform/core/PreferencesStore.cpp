@@ -231,6 +231,14 @@ void PreferencesStore::SetString(std::string_view key, std::string_view value) {
 }
 bool PreferencesStore::HasKey(std::string_view key) { return Present(Read(key)); }
 
+void PreferencesStore::Flush() {
+    Store& s = S();
+    // Writes sit in the write-ahead log until a checkpoint moves them into the file.
+    if (s.db)
+        sqlite3_wal_checkpoint_v2(s.db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    DataFolder::Persist();
+}
+
 void PreferencesStore::DeleteKey(std::string_view key) {
     Store& s = S();
     if (!s.db) {

@@ -26,6 +26,9 @@ public:
     static void SetFloat(std::string_view key, float value);
     static void SetString(std::string_view key, std::string_view value);
     static bool HasKey(std::string_view key);
+    // Everything written so far into the store file itself (and, in the web
+    // page, into the browser's storage at once): before the app may be ended.
+    static void Flush();
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
 

@@ -112,8 +112,13 @@ void RenderSystem::BeginFrame() {
                 releaseNextFrame_.push_back(core::KeyCode::Escape);
                 break;
             case InputEventType::FocusGained:
+                core::Input::Push({T::FocusGained, {}, {}, {}});
+                break;
             case InputEventType::FocusLost:
-                core::World::Current().BroadcastFocus(e.type == InputEventType::FocusGained);
+                core::Input::Push({T::FocusLost, {}, {}, {}});
+                break;
+            case InputEventType::EnterBackground:
+                core::Input::Push({T::EnterBackground, {}, {}, {}});
                 break;
             case InputEventType::Resized:
                 if (!options_.notch) core::Screen::SetSize(e.size.x, e.size.y);

@@ -1,5 +1,6 @@
 #include "platform/ui/Text.h"
 
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/RectTransform.h"
 
 namespace ui {
@@ -29,6 +30,7 @@ void Text::Draw(UIDrawList& list) const {
     // The font grows with the rectangle's scale on the screen (the canvas scale among it).
     float scale = r.height > 0 ? label.size.y / r.height : transform().lossyScale().y;
     label.fontSize = static_cast<float>(fontSize) * scale;
+    label.maxFontSize = label.fontSize * Accessibility::TextScale();
     core::Vector2 xAxis = label.size.x > 0 ? across / label.size.x : core::Vector2(1, 0);
     core::Vector2 yAxis = label.size.y > 0 ? up / label.size.y : core::Vector2(0, 1);
     label.transform = glm::mat3(glm::vec3(xAxis, 0), glm::vec3(yAxis, 0), glm::vec3(bottomLeft, 1));

@@ -1,5 +1,6 @@
 #pragma once
 // The user-interface toolkit: what game components include.
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/ActivationCalls.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -7,6 +8,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/LeftHandMirror.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RectTransformUtility.h"
 #include "platform/ui/Selectable.h"

@@ -39,7 +39,8 @@ struct UIText {
     core::Vector2 size{0, 0};                // the rectangle in screen pixels
     // From the rectangle's own pixels (origin at its bottom-left corner) to the screen.
     glm::mat3 transform{1.0f};
-    float fontSize = 0;  // screen pixels
+    float fontSize = 0;     // screen pixels
+    float maxFontSize = 0;  // with large text: it may grow to this while it fits its rectangle
     bool bold = false;
     TextAnchor alignment = TextAnchor::MiddleCenter;
     bool wrap = true;

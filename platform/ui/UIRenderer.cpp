@@ -11,6 +11,7 @@ namespace {
 render::TextStyle StyleOf(const UIText& t) {
     render::TextStyle style;
     style.size = t.fontSize;
+    style.maxSize = t.maxFontSize;
     style.font = t.bold ? render::FontStyle::Bold : render::FontStyle::Regular;
     int anchor = static_cast<int>(t.alignment);
     static constexpr render::HorizontalAlign columns[] = {render::HorizontalAlign::Left, render::HorizontalAlign::Center,

@@ -125,6 +125,7 @@ void UISystem::Route(const core::InputEvent& e) {
         case Type::KeyUp:
         case Type::FocusGained:
         case Type::FocusLost:
+        case Type::EnterBackground:
             break;
     }
 }

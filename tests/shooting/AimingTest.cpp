@@ -1,6 +1,7 @@
 // Touches on the play overlay: raising the bow, zooming, dragging the aim, the empty quiver.
 #include <gtest/gtest.h>
 
+#include "audio/Audio.h"
 #include "tests/shooting/ShootingGame.h"
 
 namespace {
@@ -92,6 +93,43 @@ INSTANTIATE_TEST_SUITE_P(
                       DragCase{"FarUpStopsAtMinus20", 270, 50, 0, 750, 180, -20},
                       DragCase{"FarDownStopsAt5", 270, 800, 0, -750, 180, 5}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct SensitivityCase {
+    const char* name;
+    const char* stored;  // the slider's position in the preferences, "" for a fresh install
+    float factor;
+};
+
+class AimSensitivityBounds : public ::testing::TestWithParam<SensitivityCase> {};
+
+// An eighth of the width turns 45 / 8 degrees by the game's own rule; the
+// setting scales that within its bounds, whatever the store holds.
+TEST_P(AimSensitivityBounds, ScaleTheDragWithinHalfAndDouble) {
+    const SensitivityCase& c = GetParam();
+    std::vector<std::string> prefs;
+    if (*c.stored) prefs.push_back(std::string("AimSensitivity=") + c.stored);
+    ShootingGame game(prefs);
+    game.Open();
+    EXPECT_FLOAT_EQ(AimSensitivity::Factor(), c.factor);
+    game.RaiseBow();
+    game.Press(270, 480);
+    game.RunFor(0.3f);
+    for (int step = 1; step <= 10; ++step) game.MoveTo(270 + 67.5f * step / 10, 480);
+    game.Frames(1);
+    EXPECT_NEAR(Yaw(game.viewRig()), 180 + 45.0f / 8 * c.factor, 1e-2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Aiming, AimSensitivityBounds,
+                         ::testing::Values(SensitivityCase{"FreshInstallKeepsTheRule", "", 1},
+                                           SensitivityCase{"MiddleKeepsTheRule", "0.5", 1},
+                                           SensitivityCase{"LeftEndHalves", "0", 0.5f},
+                                           SensitivityCase{"RightEndDoubles", "1", 2},
+                                           SensitivityCase{"ThreeQuartersIsTheSquareRootOfTwo",
+                                                           "0.75", 1.41421356f},
+                                           SensitivityCase{"BelowTheRangeHalves", "-3", 0.5f},
+                                           SensitivityCase{"AboveTheRangeDoubles", "7", 2},
+                                           SensitivityCase{"NotANumberKeepsTheRule", "nan", 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Aiming, DraggingOffTheTouchRectangleReleasesAndFires) {
     ShootingGame game;

@@ -105,6 +105,18 @@ TEST(Shot, AtAnEnemyRidesTheArrowCameraForASecondThenSlowMotionThenTheNormalView
     EXPECT_TRUE(scopeLens.activeSelf());
 }
 
+TEST(Shot, WithReducedMotionTheSlowMotionAfterAnEnemyHitIsShorter) {
+    ShootingGame game({"ReducedMotion=1"});
+    game.Open({ShootingGame::Target("Enemy", 0, "Enemy")});
+    game.RaiseBow();
+    game.Shoot();
+    RunUntilHits(game, 1);
+    EXPECT_EQ(core::Time::timeScale, 0.4f);
+    // 0.2 s of the world's time at 0.4 instead of 0.5 s: half a second, not 1.25.
+    EXPECT_NEAR(RunUntilHidden(game), 0.5f, 2 * kFrame);
+    EXPECT_EQ(core::Time::timeScale, 1);
+}
+
 struct PierceCase {
     const char* name;
     const char* firstTag;

@@ -11,10 +11,11 @@
 
 #include "economy/Economy.h"
 #include "gameplay/Gameplay.h"
+#include "platform/headless/HeadlessGame.h"
+#include "platform/render/FaceCamera.h"
 #include "platform/render/Light.h"
 #include "platform/ui/Text.h"
 #include "targets/Targets.h"
-#include "platform/headless/HeadlessGame.h"
 
 namespace {
 
@@ -194,6 +195,40 @@ TEST(Stages, EveryTargetIsInsideTheAimLimitsAndInRange) {
             EXPECT_GE(flat, 12.0f) << "too close to the archer";
         }
     }
+}
+
+// A civilian carries a sign over its head that reads without colour, in the
+// normal view and in the scope; no target carries one.
+TEST(Stages, EveryCivilianAndNoTargetWearsTheSignOverItsHead) {
+    const uint32_t views =
+        core::Layers::GetMask({"Default", "Player"}) & core::Layers::GetMask({"Default", "Scope"});
+    int civilians = 0;
+    for (int level = 1; level <= Stages(); ++level) {
+        SCOPED_TRACE("stage " + std::to_string(level));
+        StageInPlay play(level);
+        ASSERT_TRUE(play.ok());
+        for (EnemyBody* body : core::GameObject::FindObjectsOfType<EnemyBody>()) {
+            SCOPED_TRACE(body->gameObject().name);
+            core::Transform* head = body->transform().Find(
+                "mixamorig:Hips/mixamorig:Spine/mixamorig:Spine1/"
+                "mixamorig:Spine2/mixamorig:Neck/mixamorig:Head");
+            ASSERT_NE(head, nullptr);
+            core::Transform* sign = head->Find("CivilianMarker");
+            if (!body->IsSivilian) {
+                EXPECT_EQ(sign, nullptr);
+                continue;
+            }
+            ++civilians;
+            ASSERT_NE(sign, nullptr);
+            EXPECT_TRUE(sign->gameObject().activeInHierarchy());
+            EXPECT_NE(sign->gameObject().GetComponent<render::FaceCamera>(), nullptr);
+            EXPECT_GT(sign->position().y, head->position().y + 0.4f) << "above the hat";
+            for (int i = 0; i < sign->childCount(); ++i)
+                EXPECT_NE(views & (1u << sign->GetChild(i)->gameObject().layer), 0u)
+                    << "drawn in both views";
+        }
+    }
+    EXPECT_GT(civilians, 10);
 }
 
 // Play begins and nothing happens by itself: no prop falls on a target, no

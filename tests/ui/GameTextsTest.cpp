@@ -1,10 +1,12 @@
 // Every label of the game's screens, at the reference layout size, fits its
 // rectangle: a caption that wraps onto a second line or runs past the edges
-// spills over the art around it.
+// spills over the art around it. So it does with large text, which grows
+// each label as far as its rectangle allows.
 #include <gtest/gtest.h>
 
 #include "platform/headless/HeadlessGame.h"
 #include "platform/render/backend/FontAtlas.h"
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
@@ -12,7 +14,12 @@ namespace {
 
 constexpr float kSlack = 2;  // layout units of rounding
 
-void CheckScene(const std::string& scene, const render::FontAtlas& font) {
+struct Labels {
+    int count = 0;
+    int grown = 0;  // by a tenth or more with large text
+};
+
+void CheckScene(const std::string& scene, const render::FontAtlas& font, Labels& all) {
     core::EngineOptions options;
     options.width = 1080;  // the reference layout
     options.height = 1920;
@@ -35,8 +42,24 @@ void CheckScene(const std::string& scene, const render::FontAtlas& font) {
         const std::string where = scene + ": " + core::ObjectPath(object.get()) + " \"" + text->text + "\"";
         EXPECT_LE(size.y, height + kSlack) << where << " needs " << size.y << " of " << height << " high";
         EXPECT_LE(size.x, width + kSlack) << where << " needs " << size.x << " of " << width << " wide";
+
+        render::TextStyle large;
+        large.size = static_cast<float>(text->fontSize);
+        large.maxSize = large.size * ui::Accessibility::kLargeTextScale;
+        large.font = style;
+        large.wrap = text->wrap;
+        const float grown = font.GrownSize(text->text, {width, height}, large);
+        EXPECT_GE(grown, large.size) << where;
+        EXPECT_LE(grown, large.maxSize) << where;
+        const glm::vec2 needed = font.Measure(text->text, grown, style, text->wrap ? width : 0);
+        EXPECT_LE(needed.y, height + kSlack)
+            << where << " large needs " << needed.y << " of " << height << " high";
+        EXPECT_LE(needed.x, width + kSlack)
+            << where << " large needs " << needed.x << " of " << width << " wide";
+        if (grown >= 1.1f * large.size) ++all.grown;
     }
     EXPECT_GT(labels, 5) << scene;
+    all.count += labels;
 }
 
 }  // namespace
@@ -45,8 +68,12 @@ TEST(GameTexts, EveryLabelFitsItsRectangle) {
     std::string error;
     const auto font = render::FontAtlas::LoadSystemFont(error);
     ASSERT_NE(font, nullptr) << error;
+    Labels all;
     for (const char* scene : {"GamePlay", "Avatar", "ChestScene", "LeaderBoard"}) {
         SCOPED_TRACE(scene);
-        CheckScene(scene, *font);
+        CheckScene(scene, *font, all);
     }
+    // Large text is larger for most labels, not only in name.
+    EXPECT_GT(all.grown * 2, all.count)
+        << all.grown << " of " << all.count << " labels grow with large text";
 }

@@ -259,7 +259,24 @@ def civilian_look():
              deco("HatBand", "Cylinder", "#ffffff", (0.23, 0.03, 0.23), (0, 0.235, 0)),
              deco("Smile", "Box", "#c4514a", (0.08, 0.02, 0.02), (0, 0.06, 0.12)))
     look.add("mixamorig:Spine2", deco("Collar", "Box", "#ffffff", (0.24, 0.05, 0.27), (0, 0.2, 0)))
+    look.add("mixamorig:Head", civilian_marker())
     return look
+
+
+def civilian_marker():
+    """A sign over a civilian's head that reads without colour: a white cross on a dark disc in a white rim,
+    turned to the camera, unlit so it looks the same in sun and shade, casting no shadow."""
+    def part(name, kind, colour, size, position, rotation=None):
+        m = mesh(kind, colour, size, shadows=False)
+        m["material"]["unlit"] = True
+        return node(name, [m], position=position, rotation=rotation)
+    # The disc's faces look along z (the cylinder turned on its side); each layer stands a little in front.
+    return node("CivilianMarker", [{"type": "FaceCamera"}], [
+        part("Rim", "Cylinder", "#ffffff", (0.5, 0.02, 0.5), (0, 0, 0), (90, 0, 0)),
+        part("Disc", "Cylinder", "#1d2d50", (0.42, 0.04, 0.42), (0, 0, 0), (90, 0, 0)),
+        part("Bar", "Box", "#ffffff", (0.28, 0.08, 0.06), (0, 0, 0)),
+        part("Post", "Box", "#ffffff", (0.08, 0.28, 0.06), (0, 0, 0)),
+    ], position=(0, 0.68, 0))
 
 
 # kind -> (look, animator controller, EnemyBody fields, EnemyMovment fields, root scale)

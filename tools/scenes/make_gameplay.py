@@ -207,6 +207,10 @@ def home():
     ])
 
 
+# The play screen's controls swap sides for a left-handed player.
+MIRROR = {"type": "LeftHandMirror"}
+
+
 def play_screen():
     pill = sprites.rounded(300, 120, 60)
     return node("PlayScreen", stretch(), [SAFE_AREA], active=False, children=[
@@ -214,17 +218,17 @@ def play_screen():
         node("TopBar", rect((0, BLEED), (0, 250 + BLEED), (0, 1), (1, 1), (0.5, 1)),
              [image(rgba(INK, 0.45)), {"type": "FromTop"}]),
         round_button("PauseButton", "❚❚", (100, -120), 124, SLATE, SLATE_DARK, [(MANAGER, "Pause")], anchor=(0, 1),
-                     font=50),
-        node("ArrowCounter", rect((-165, -120), (300, 120), (0.5, 1)), [image(rgba(INK, 0.8), pill)], [
+                     font=50, extra_components=[MIRROR]),
+        node("ArrowCounter", rect((-165, -120), (300, 120), (0.5, 1)), [image(rgba(INK, 0.8), pill), MIRROR], [
             node("Icon", rect((-95, 0), (84, 84)), [image(GOLD, sprites.arrow())]),
             node("Text", rect((40, 0), (190, 100)), [text("0/0", 62, WHITE, True)]),
         ]),
-        node("TargetCounter", rect((165, -120), (300, 120), (0.5, 1)), [image(rgba(INK, 0.8), pill)], [
+        node("TargetCounter", rect((165, -120), (300, 120), (0.5, 1)), [image(rgba(INK, 0.8), pill), MIRROR], [
             node("Icon", rect((-95, 0), (86, 86)), [image(WHITE, sprites.target())]),
             node("Text", rect((40, 0), (190, 100)), [text("0/0", 62, WHITE, True)]),
         ]),
         push_button("SkipButton", "SKIP ▶", (-135, -120), (210, 120), ORANGE, ORANGE_DARK, [(MANAGER, "Skip")],
-                    font=44, anchor=(1, 1), extra_children=[
+                    font=44, anchor=(1, 1), extra_components=[MIRROR], extra_children=[
                         node("Hint", rect((0, -92), (240, 50)), [text("watch a video", 28, SOFT)])]),
         key_display((0.5, 1), (0, -330)),
         first_shot_hint(),
@@ -330,26 +334,31 @@ def pause_panel():
     return modal("Pause", (800, 700), "PAUSED", BLUE, BLUE_DARK, content)
 
 
-def volume_row(name, caption, y, setting):
+def settings_slider(path, setting_components, value=1, pos=(60, 0)):
+    """A settings row's slider at `path`; `setting_components` hold the setting it moves."""
     track = sprites.rounded(440, 44, 22)
     knob = sprites.circle()
+    return node("Slider", rect(pos, (440, 100)), [
+        {"type": "Slider", "value": value, "fillRect": f"{path}/FillArea/Fill", "handleRect": f"{path}/HandleArea/Handle"},
+        *setting_components,
+    ], [
+        node("Track", rect((0, 0), (440, 44)), [image(INK, track, raycast=True)]),
+        node("FillArea", rect((0, 0), (440, 44)), children=[
+            node("Fill", rect((0, 0), (0, 0), (0, 0), (1, 1)), [image(GREEN, track)]),
+        ]),
+        node("HandleArea", rect((0, 0), (440, 44)), children=[
+            node("Handle", rect((0, 0), (84, 84), (1, 0.5)), [image(WHITE, knob, raycast=True)]),
+        ]),
+    ])
+
+
+def volume_row(name, caption, y, setting):
     path = f"Canvas/Settings/Panel/{name}"
     return node(name, rect((0, y), (820, 140)), children=[
-        node("Caption", rect((-230, 0), (340, 100)), [text(caption, 48, WHITE, True, "MiddleLeft")]),
-        node("Slider", rect((60, 0), (440, 100)), [
-            {"type": "Slider", "value": 1, "fillRect": f"{path}/Slider/FillArea/Fill",
-             "handleRect": f"{path}/Slider/HandleArea/Handle"},
-            {"type": setting},
-            {"type": "SliderState", "_minus": f"{path}/On", "_plus": f"{path}/Off"},
-        ], [
-            node("Track", rect((0, 0), (440, 44)), [image(INK, track, raycast=True)]),
-            node("FillArea", rect((0, 0), (440, 44)), children=[
-                node("Fill", rect((0, 0), (0, 0), (0, 0), (1, 1)), [image(GREEN, track)]),
-            ]),
-            node("HandleArea", rect((0, 0), (440, 44)), children=[
-                node("Handle", rect((0, 0), (84, 84), (1, 0.5)), [image(WHITE, knob, raycast=True)]),
-            ]),
-        ]),
+        # Clear of the slider, so a larger text never runs into it.
+        node("Caption", rect((-295, 0), (210, 100)), [text(caption, 48, WHITE, True, "MiddleLeft")]),
+        settings_slider(f"{path}/Slider", [{"type": setting},
+                                           {"type": "SliderState", "_minus": f"{path}/On", "_plus": f"{path}/Off"}]),
         slider_icon("On", "♪", 64, GREEN, f"{path}/Slider", 0),
         slider_icon("Off", "✕", 56, RED, f"{path}/Slider", 1, active=False),
     ])
@@ -365,16 +374,17 @@ def slider_icon(name, symbol, font, colour, slider, to_value, active=True):
     ], active=active)
 
 
-def switch_row(name, caption, y, setting):
+def switch_row(name, caption, y, setting, panel="Canvas/Settings/Panel", caption_width=340, **setting_fields):
     """A settings row with an on/off switch whose `setting` component holds the value and swings the knob."""
     switch = sprites.rounded(200, 96, 48)
-    path = f"Canvas/Settings/Panel/{name}/Switch"
+    path = f"{panel}/{name}/Switch"
     return node(name, rect((0, y), (820, 140)), children=[
-        node("Caption", rect((-230, 0), (340, 100)), [text(caption, 48, WHITE, True, "MiddleLeft")]),
+        node("Caption", rect((-400 + caption_width / 2, 0), (caption_width, 100)),
+             [text(caption, 48, WHITE, True, "MiddleLeft")]),
         node("Switch", rect((230, 0), (200, 96)), [
             button((path, "Switch")),
             {"type": setting, "_left": f"{path}/Left", "_right": f"{path}/Right", "_box": f"{path}/Knob",
-             "img": f"{path}/OffCover"},
+             "img": f"{path}/OffCover", **setting_fields},
         ], [
             node("Track", rect((0, 0), (200, 96)), [image(GREEN, switch, raycast=True)]),
             node("OffCover", rect((0, 0), (200, 96)), [image(SLATE, switch)]),
@@ -385,26 +395,65 @@ def switch_row(name, caption, y, setting):
     ])
 
 
+COMFORT = "Canvas/Settings/Comfort"
+
+
 def settings_panel():
     content = [
-        volume_row("Sound", "SOUND", 340, "SoundSettings"),
-        volume_row("Music", "MUSIC", 180, "MusicSettings"),
-        switch_row("Vibration", "VIBRATION", 20, "VibrationManager"),
+        volume_row("Sound", "SOUND", 520, "SoundSettings"),
+        volume_row("Music", "MUSIC", 370, "MusicSettings"),
+        switch_row("Vibration", "VIBRATION", 220, "VibrationManager"),
         # The winning shot shown again before the win panel.
-        switch_row("Replay", "REPLAY", -140, "ReplaySettings"),
+        switch_row("Replay", "REPLAY", 70, "ReplaySettings"),
         # Graphics quality: the button steps it down and names it.
-        node("Graphics", rect((0, -300), (820, 140)), children=[
+        node("Graphics", rect((0, -80), (820, 140)), children=[
             node("Caption", rect((-230, 0), (340, 100)), [text("GRAPHICS", 48, WHITE, True, "MiddleLeft")]),
             push_button("Button", "HIGH", (200, 0), (280, 100), SLATE, SLATE_DARK,
                         [("Canvas/Settings/Panel/Graphics/Button", "Switch")], font=44,
                         extra_components=[{"type": "GraphicsQualitySwitch",
                                            "label": "Canvas/Settings/Panel/Graphics/Button/Label"}]),
         ]),
-        push_button("DoneButton", "DONE", (0, -480), (500, 140), GREEN, GREEN_DARK,
+        # The comfort options have a page of their own over this one.
+        node("Comfort", rect((0, -230), (820, 140)), children=[
+            node("Caption", rect((-230, 0), (340, 100)), [text("COMFORT", 48, WHITE, True, "MiddleLeft")]),
+            push_button("Button", "OPEN ▶", (200, 0), (280, 100), SLATE, SLATE_DARK,
+                        [("Canvas/Settings/Panel/Comfort/Button", "Show")], font=44,
+                        extra_components=[{"type": "PanelToggle", "panel": COMFORT}]),
+        ]),
+        # Room for one more row at y = -380.
+        push_button("DoneButton", "DONE", (0, -560), (500, 140), GREEN, GREEN_DARK,
                     [("Canvas/Settings/Panel/DoneButton", "Hide")], font=60,
                     extra_components=[{"type": "PanelToggle", "panel": "Canvas/Settings"}]),
     ]
-    return modal("Settings", (900, 1200), "SETTINGS", BLUE, BLUE_DARK, content)
+    # Each opening starts on the first page.
+    return modal("Settings", (900, 1400), "SETTINGS", BLUE, BLUE_DARK, content, extra=[comfort_page()],
+                 components=[{"type": "ActivationCalls", "onActivate": calls((f"{COMFORT}/Panel/BackButton", "Hide"))}])
+
+
+def comfort_page():
+    """The settings' second page, over the first: aiming speed, the left-handed layout, reduced motion and
+    large text."""
+    panel_path = f"{COMFORT}/Panel"
+    aim = f"{panel_path}/AimSpeed"
+    content = [
+        # The caption over the slider, which runs from slow to fast under it.
+        node("AimSpeed", rect((0, 460), (820, 220)), children=[
+            node("Caption", rect((-50, 60), (700, 90)), [text("AIM SPEED", 48, WHITE, True, "MiddleLeft")]),
+            node("Slow", rect((-330, -35), (140, 60)), [text("SLOW", 34, SOFT, True, "MiddleLeft")]),
+            settings_slider(f"{aim}/Slider", [{"type": "AimSensitivity"}], value=0.5, pos=(0, -35)),
+            node("Fast", rect((330, -35), (140, 60)), [text("FAST", 34, SOFT, True, "MiddleRight")]),
+        ]),
+        switch_row("LeftHanded", "LEFT-HANDED", 250, "ComfortSwitch", panel_path, 520, option="LeftHanded"),
+        switch_row("ReducedMotion", "REDUCED MOTION", 100, "ComfortSwitch", panel_path, 520, option="ReducedMotion"),
+        switch_row("LargeText", "LARGE TEXT", -50, "ComfortSwitch", panel_path, 520, option="LargeText"),
+        *label("Note", "Left-handed: pause and skip swap sides.\nReduced motion: no shaking, pulsing or\n"
+               "confetti, and a shorter slow motion.", (0, -260), (800, 200), 36, SOFT),
+        push_button("BackButton", "◀ BACK", (0, -560), (500, 140), GREEN, GREEN_DARK,
+                    [(f"{panel_path}/BackButton", "Hide")], font=60,
+                    extra_components=[{"type": "PanelToggle", "panel": COMFORT}]),
+    ]
+    return node("Comfort", stretch(), active=False, children=[
+        dim(0.5), panel((900, 1400), "COMFORT", PURPLE, PURPLE_DARK, content)])
 
 
 def quit_panel():

@@ -246,6 +246,23 @@ glm::vec2 FontAtlas::Measure(std::string_view text, float size, FontStyle font,
     return {width, height};
 }
 
+float FontAtlas::GrownSize(std::string_view text, const glm::vec2& rectSize,
+                           const TextStyle& style) const {
+    if (style.maxSize <= style.size || text.empty()) return style.size;
+    auto fits = [&](float size) {
+        const glm::vec2 needed = Measure(text, size, style.font, style.wrap ? rectSize.x : 0);
+        return needed.x <= rectSize.x + 0.5f && needed.y <= rectSize.y + 0.5f;
+    };
+    if (fits(style.maxSize)) return style.maxSize;
+    // Halving the range between a size that fits (or the label's own) and one that does not.
+    float low = style.size, high = style.maxSize;
+    while (high - low > 0.5f) {
+        const float middle = (low + high) * 0.5f;
+        (fits(middle) ? low : high) = middle;
+    }
+    return low;
+}
+
 const std::vector<GlyphQuad>& FontAtlas::Layout(std::string_view text, const glm::vec2& rectSize,
                                                 const TextStyle& style) {
     DecodeUtf8(text, decoded_);

@@ -42,6 +42,9 @@ public:
     glm::vec2 Measure(std::string_view text, float size, FontStyle font = FontStyle::Regular,
                       float wrapWidth = 0) const;
     float LineHeight(float size, FontStyle font = FontStyle::Regular) const;
+    // The size to draw at: style.size, or larger up to style.maxSize while the
+    // text still fits rectSize (wrapped at its width when the style wraps).
+    float GrownSize(std::string_view text, const glm::vec2& rectSize, const TextStyle& style) const;
 
     // Bakes missing glyphs, which may clear the atlas when it is full (see
     // Generation). The quads stay valid until the next call: the atlas keeps

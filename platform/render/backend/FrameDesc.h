@@ -163,6 +163,8 @@ struct TextStyle {
     VerticalAlign vertical = VerticalAlign::Top;
     bool wrap = false;
     float lineSpacing = 1.0f;
+    // Above `size`: the text grows towards this as far as it still fits its rectangle (large text).
+    float maxSize = 0;
 };
 
 // Text laid out inside a rectangle of rectSize pixels whose bottom-left

@@ -12,6 +12,7 @@ enum class InputEventType {
     Back,  // Escape, or the Android back key
     FocusGained,
     FocusLost,
+    EnterBackground,  // the application is about to go to the background
     Resized,
     Quit,
     TextInput,      // while text input is on: typed characters in text

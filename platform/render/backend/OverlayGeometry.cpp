@@ -47,7 +47,9 @@ void OverlayGeometry::BuildOnce(const std::vector<OverlayItem>& items, FontAtlas
             transform[2][1] = std::round(transform[2][1]);
         }
         const uint32_t color = PackColor(text.color);
-        for (const GlyphQuad& glyph : atlas->Layout(text.text, text.rectSize, text.style)) {
+        TextStyle style = text.style;
+        style.size = atlas->GrownSize(text.text, text.rectSize, style);
+        for (const GlyphQuad& glyph : atlas->Layout(text.text, text.rectSize, style)) {
             const glm::vec2 corners[4] = {
                 Transform(transform, glyph.min), Transform(transform, {glyph.max.x, glyph.min.y}),
                 Transform(transform, glyph.max), Transform(transform, {glyph.min.x, glyph.max.y})};

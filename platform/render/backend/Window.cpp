@@ -146,6 +146,9 @@ std::vector<InputEvent> Window::PollEvents() {
             case SDL_APP_TERMINATING:
                 simple(InputEventType::Quit);
                 break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                simple(InputEventType::EnterBackground);
+                break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
                     simple(InputEventType::FocusGained);

@@ -1,13 +1,13 @@
 #pragma once
-// What the sound and music sliders share: the slider of the own scene object
-// shows the setting at the first frame, and every move of it stores the
-// setting and tells who listens. `Setting` names the class whose static
-// `Value` is the setting.
+// What the settings' sliders (sound, music, aim sensitivity) share: the
+// slider of the own scene object shows the setting at the first frame, and
+// every move of it stores the setting and tells who listens. `Setting` names
+// the class whose static `Value` is the setting.
 #include "platform/core/Core.h"
 #include "platform/ui/Slider.h"
 
 template <class Setting>
-class VolumeSetting : public core::Component {
+class SliderSetting : public core::Component {
 public:
     // Raised after a change through the slider, not after a direct write of Value.
     static inline core::ChangeEvent onChange;
@@ -23,7 +23,7 @@ public:
         }
         // Heard by the slider's other listeners (its icons), not yet by this one.
         slider->SetValue(Setting::Value);
-        core::Ref<VolumeSetting> self = this;
+        core::Ref<SliderSetting> self = this;
         slider->onValueChanged.AddListener([self](float value) {
             if (self) self->Switch(value);
         });
