@@ -267,9 +267,7 @@ def civilian_marker():
     """A sign over a civilian's head that reads without colour: a white cross on a dark disc in a white rim,
     turned to the camera, unlit so it looks the same in sun and shade, casting no shadow."""
     def part(name, kind, colour, size, position, rotation=None):
-        m = mesh(kind, colour, size, shadows=False)
-        m["material"]["unlit"] = True
-        return node(name, [m], position=position, rotation=rotation)
+        return node(name, [mesh(kind, colour, size, unlit=True, shadows=False)], position=position, rotation=rotation)
     # The disc's faces look along z (the cylinder turned on its side); each layer stands a little in front.
     return node("CivilianMarker", [{"type": "FaceCamera"}], [
         part("Rim", "Cylinder", "#ffffff", (0.5, 0.02, 0.5), (0, 0, 0), (90, 0, 0)),
