@@ -53,10 +53,12 @@ EnemyRagDoll* RagdollAt(const core::Vector3& where) {
 }
 
 TEST(ShippedRagdolls, EveryKindShotInAStageFallsWearingItsOwnLook) {
-    // The carried bomb drops as a bomb of its own; a head shot's flying copy of the head sits
+    // The carried bomb drops as a bomb of its own, and the sign over a civilian's head marks
+    // one standing, so neither falls with the body; a head shot's flying copy of the head sits
     // below the chest, beside the ragdoll's own shrunken head.
-    const auto bomb = [](const std::string& path) {
-        return path.find("/Bomb") != std::string::npos;
+    const auto staysBehind = [](const std::string& path) {
+        return path.find("/Bomb") != std::string::npos ||
+               path.find("/CivilianMarker") != std::string::npos;
     };
     const auto headCopy = [](const std::string& path) {
         return path.find("mixamorig:Spine2/mixamorig:Head") != std::string::npos;
@@ -72,7 +74,7 @@ TEST(ShippedRagdolls, EveryKindShotInAStageFallsWearingItsOwnLook) {
             core::GameObject* character = level.StageObject(p.path);
             ASSERT_TRUE(character) << p.path;
             core::Ref<core::GameObject> body = character;
-            const Look worn = LookOf(*character->transform().GetChild(1), bomb);
+            const Look worn = LookOf(*character->transform().GetChild(1), staysBehind);
             const core::Vector3 scale = character->transform().lossyScale();
             core::Vector3 where = character->transform().position();
             if (!level.ShootAt(*character)) continue;
