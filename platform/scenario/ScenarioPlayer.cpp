@@ -161,7 +161,8 @@ ScenarioPlayer::Progress ScenarioPlayer::Tap(core::Vector2 at) {
 
 // Phases: 0 finger down; 1 held while the view settles; 2 corrective drags,
 // one a frame, until the turn object faces the aim; 3 one frame for the
-// cameras to follow; 4 finger up; 5 the game has seen it.
+// cameras to follow (and the picture of the aim); 4 finger up; 5 the game
+// has seen it.
 ScenarioPlayer::Progress ScenarioPlayer::Aim(const AimSpec& aim) {
     core::GameObject* turn = core::GameObject::FindByPath(aim.turn);
     if (!turn) return Fail(aim.turn + " does not exist");
@@ -211,6 +212,8 @@ ScenarioPlayer::Progress ScenarioPlayer::Aim(const AimSpec& aim) {
         }
         case 3:
             phase_ = 4;
+            if (!aim.screenshot.empty() && !render::RenderSystem::RequestScreenshot(aim.screenshot))
+                return Fail("nothing is drawn to take a picture of");
             return Progress::Running;
         case 4:
             Push(core::InputEvent::Type::PointerUp, pointer_);

@@ -154,6 +154,10 @@ bool ReadStep(const core::Json& j, ScenarioStep& s, std::string& error) {
         if (!ReadNumber(arg, "yaw", s.aim.yaw) || !ReadNumber(arg, "pitch", s.aim.pitch) ||
             !ReadNumber(arg, "hold", s.aim.hold))
             return error = "\"yaw\", \"pitch\" and \"hold\" take numbers", false;
+        if (arg.contains("screenshot")) {
+            if (!arg["screenshot"].is_string()) return error = "\"screenshot\" takes a file name", false;
+            s.aim.screenshot = arg["screenshot"].get<std::string>();
+        }
         return true;
     }
     if (action == "back") {

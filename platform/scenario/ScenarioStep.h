@@ -8,9 +8,10 @@
 //   {"pause": 1.5}                     let the game run
 //   {"tap": PATH}                      press and release on the centre of a shown rectangle
 //   {"tapAt": [x, y]}                  the same at a screen point
-//   {"aim": {"touch": PATH, "turn": PATH, "yaw": 178, "pitch": 2, "hold": 0.3}}
+//   {"aim": {"touch": PATH, "turn": PATH, "yaw": 178, "pitch": 2, "hold": 0.3, "screenshot": FILE}}
 //       a finger down on the touch rectangle, held, then dragged until the
-//       turn object faces yaw/pitch (its y and x angles), then lifted
+//       turn object faces yaw/pitch (its y and x angles), then lifted; with
+//       "screenshot", a picture of the aim just before the finger lifts
 //   {"back": true}                     the back key
 //   {"type": "text"}                   text into the focused field
 //   {"screenshot": FILE}, {"dump": FILE}
@@ -40,6 +41,7 @@ struct Condition {
 struct AimSpec {
     std::string touch, turn;
     float yaw = 0, pitch = 0, hold = 0.3f;
+    std::string screenshot;  // empty: no picture of the aim
 };
 
 struct ScenarioStep {

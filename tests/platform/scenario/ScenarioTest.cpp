@@ -99,6 +99,8 @@ TEST_F(Scenario, AMalformedFileStopsTheRunBeforeItPlays) {
         {R"([{"wait": "A", "tap": "B"}])", "does one thing"},
         {R"([{"expect": {"visible": "A"}}])", "unknown condition 'visible'"},
         {R"([{"aim": {"touch": "A", "yaw": 180}}])", "\"aim\" needs"},
+        {R"([{"aim": {"touch": "A", "turn": "B", "yaw": 180, "pitch": 0, "screenshot": 1}}])",
+         "\"screenshot\" takes a file name"},
     };
     for (const Case& c : cases) {
         const Outcome run = RunScenario(c.steps, dir_);
