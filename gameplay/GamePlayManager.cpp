@@ -193,12 +193,15 @@ void GamePlayManager::Update() {
         if (RunOut(waitForReplay, core::Time::unscaledDeltaTime) &&
             !(WinReplay::me && WinReplay::me->Begin()))
             waitForComplete = kResultDelay;
-        if (RunOut(waitForComplete, core::Time::unscaledDeltaTime)) {
+        // A result panel waits while a shot still holds the world slowed or
+        // still, so the slow motion of the deciding hit plays out first.
+        const float resultDelta = core::Time::timeScale < 1 ? 0 : core::Time::unscaledDeltaTime;
+        if (RunOut(waitForComplete, resultDelta)) {
             SetFinish();
             if (AudioManager::me) AudioManager::me->Win();
             enableTimer = kEnableDelay;
         }
-        if (RunOut(waitForLost, core::Time::unscaledDeltaTime)) {
+        if (RunOut(waitForLost, resultDelta)) {
             SetLost();
             if (AudioManager::me) AudioManager::me->Lost();
             enableTimer = kEnableDelay;

@@ -136,6 +136,8 @@ bool EnemyMovment::StartNextAction() {
         if (AudioManager::me) AudioManager::me->Invoke("Bite", kBiteDelay);
         Trigger("Attack");
         AttackTime = kAttackSeconds;
+        FrightenVictim();
+        if (KillEffectMaster::me) KillEffectMaster::me->Bitten();
         return false;
     }
     if (allAction.empty()) return true;
@@ -252,6 +254,25 @@ void EnemyMovment::Ground() {
 
 void EnemyMovment::OnDestroy() {
     if (counted_) ZombieSound::zombieCount -= 1;
+}
+
+// The bite is a moment of its own: the nearest civilian stops and recoils.
+void EnemyMovment::FrightenVictim() {
+    EnemyMovment* victim = nullptr;
+    float nearest = 0;
+    for (EnemyMovment* other : core::GameObject::FindObjectsOfType<EnemyMovment>()) {
+        const EnemyBody* body = other->GetComponent<EnemyBody>();
+        if (other == this || !body || !body->IsSivilian) continue;
+        const float d = glm::length(other->transform().position() - transform().position());
+        if (!victim || d < nearest) {
+            victim = other;
+            nearest = d;
+        }
+    }
+    if (!victim) return;
+    victim->SetEnabled(false);
+    victim->SetAnimatorSpeed(1);
+    victim->Trigger("Fright");
 }
 
 void EnemyMovment::Trigger(const std::string& name) {

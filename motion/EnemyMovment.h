@@ -91,6 +91,7 @@ private:
     void Ground();
     void Trigger(const std::string& name);
     void SetAnimatorSpeed(float speed);
+    void FrightenVictim();
 
     bool counted_ = false;  // raised the zombie count
     std::vector<core::Collider*> found_;

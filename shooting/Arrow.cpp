@@ -1,10 +1,28 @@
 #include "shooting/Arrow.h"
 
 #include "gameplay/Gameplay.h"
+#include "platform/physics/Physics.h"
 #include "platform/ui/Accessibility.h"
 #include "shooting/PlayerInteraction.h"
 
 ARCHERY_CLASS(Arrow);
+
+namespace {
+
+// A hit this near the target point is the target itself.
+constexpr float kTargetReach = 0.6f;
+
+bool SeesTarget(const core::Vector3& from, const core::Vector3& target) {
+    const core::Vector3 line = target - from;
+    const float length = glm::length(line);
+    if (length < kTargetReach) return true;
+    core::RaycastHit hit;
+    return !core::Physics::Raycast(from, line / length, hit, length - kTargetReach,
+                                   core::Layers::GetMask({"Default", "Ground"}),
+                                   core::QueryTriggerInteraction::Ignore);
+}
+
+}  // namespace
 
 void Arrow::Reflect(core::ClassBuilder<Arrow>& c) {
     c.Field("timer", &Arrow::timer)
@@ -57,6 +75,36 @@ void Arrow::Create(const core::Vector3& pos, const core::Vector3& targetPoint, b
     gameObject().SetActive(true);
     prev = pos;
     target = targetPoint;
+    if (isEnemy && !fastSpeed) PlaceArrowCamera();
+}
+
+// The arrow camera ends its ride beside the target, where it holds through
+// the slow motion: of the designer's pose, its mirror on the other side, one
+// below and one straight behind, the first from which nothing (a wall, a
+// pane, a pillar) stands between the camera and the target.
+void Arrow::PlaceArrowCamera() {
+    core::Transform* anchor = myCam.Get();
+    if (!anchor || !camTransform || anchor->parent() != &transform()) return;
+    const core::Vector3 p = camTransform->localPosition();
+    const core::Vector3 e = camTransform->localEulerAngles();
+    const struct {
+        core::Vector3 position, euler;
+    } poses[] = {
+        {p, e},
+        {{-p.x, p.y, p.z}, {e.x, -e.y, -e.z}},
+        {{p.x, -p.y, p.z}, {-e.x, e.y, e.z}},
+        {{0, 0, p.z}, {0, 0, 0}},
+    };
+    for (const auto& pose : poses) {
+        const core::Vector3 end = target + transform().rotation() * (pose.position * kFullScale);
+        if (!SeesTarget(end, target)) continue;
+        anchor->SetLocalPosition(pose.position);
+        anchor->SetLocalRotation(core::EulerToQuat(pose.euler));
+        return;
+    }
+    // Nowhere clear: straight behind the arrow, close enough to be in front of what is in the way.
+    anchor->SetLocalPosition({0, 0, p.z * 0.25f});
+    anchor->SetLocalRotation(core::Identity());
 }
 
 void Arrow::Update() {

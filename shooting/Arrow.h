@@ -48,6 +48,7 @@ private:
     static constexpr float kReducedSlowMotionShare = 0.4f;  // of hideTimer, with reduced motion
 
     void Arrive();
+    void PlaceArrowCamera();
     void SetArrowLook(bool on);
     void ShowDefaultViewChild(bool show);
 };

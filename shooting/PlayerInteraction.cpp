@@ -8,6 +8,7 @@
 #include "gameplay/Gameplay.h"
 #include "platform/ui/RectTransform.h"
 #include "shooting/Arrow.h"
+#include "shooting/StuckArrows.h"
 #include "shooting/TakeAim.h"
 #include "shooting/TakeScope.h"
 
@@ -76,7 +77,16 @@ void PlayerInteraction::OnPointerDown(const core::PointerEventData&) {
     if (!_canZoom || GamePlayManager::arrowCount <= 0) return;
     _canZoom = false;
     hasShot = true;
+    // The last shot took its target down: this zoom comes up at the rest view
+    // instead of swinging back to where that target was.
+    if (aimTakenDown) {
+        aimTakenDown = false;
+        angle = oldAngle;
+        characterAngleNew = characterAngleOld;
+        characterPosNew = characterPosOld;
+    }
     zoomTime = kPhaseTime;
+    if (KillEffectMaster::me) KillEffectMaster::me->ClearForAim();
     if (TakeScope::me) TakeScope::me->Zoom();
     if (AudioManager::me) AudioManager::me->Scope();
 }
@@ -192,6 +202,7 @@ void PlayerInteraction::Aim() {
 // ---- the shot ----
 
 void PlayerInteraction::Fire() {
+    aimTakenDown = false;
     if (GamePlayManager::me) GamePlayManager::me->UseArrow();
     if (AudioManager::me) AudioManager::me->Arrow();
     hasVelocity = true;
@@ -218,6 +229,7 @@ void PlayerInteraction::Fire() {
             arrow->Create(launch, hit.point, isEnemy, false);
         } else {
             arrow->Create(launch, launch + kMissFlight * view->transform().forward(), false, false);
+            if (StuckArrows::me) StuckArrows::me->Fired(ray);
         }
     }
     VibrationManager::Request(100);
@@ -237,7 +249,9 @@ void PlayerInteraction::HitNow() {
     }
     core::RaycastHit second;
     core::Ref<DynamicObject> secondObject;
-    if (MayPierce()) {
+    const core::RaycastHit first = hit;
+    const bool pierces = MayPierce();
+    if (pierces) {
         for (core::Collider* collider :
              target->gameObject().GetComponentsInChildren<core::Collider>(true))
             collider->SetEnabled(false);
@@ -254,7 +268,14 @@ void PlayerInteraction::HitNow() {
     core::Transform* hitTransform =
         hit.collider ? &hit.collider->transform() : &target->transform();
     target->ApplyHit(hit.point, hitTransform, DynamicObject::HitType::Bullet, kArrowPush);
+    // Where the arrow ends up: a continued flight lands later; through glass
+    // or a balloon it goes on into the scenery behind, else it stays in what it struck.
+    if (StuckArrows* stuck = StuckArrows::me.Get(); stuck && !secondObject) {
+        const bool throughIntoScenery = pierces && second.collider && !target->gameObject().CompareTag("Enemy");
+        stuck->Land(throughIntoScenery ? second : first);
+    }
     hit = second;
     entity = secondObject;
     hasVelocity = false;
+    if (!target->active()) aimTakenDown = true;
 }

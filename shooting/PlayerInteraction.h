@@ -72,4 +72,5 @@ private:
     core::Ref<core::Transform> character;
     core::Quaternion prevAim{1, 0, 0, 0};
     bool hasVelocity = false;
+    bool aimTakenDown = false;  // the last shot's target is down: its aim no longer matters
 };

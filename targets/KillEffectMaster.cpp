@@ -12,7 +12,7 @@ void KillEffectMaster::Kill(int i) {
         PlayBanner(kBodyShot);
         return;
     }
-    HideShotBanners();
+    HidePassingBanners();
     isOver = true;
     if (i == kCivilianKilled || i == kOutOfArrows) {
         PlayBanner(i);
@@ -27,13 +27,37 @@ void KillEffectMaster::Kill(int i) {
 void KillEffectMaster::Boss() {
     if (playedBoss) return;
     playedBoss = true;
-    if (bossLevel) bossLevel->Play();
+    PlayPassing(bossLevel.Get());
 }
 
 void KillEffectMaster::Sivilian() {
     if (playedSivilian) return;
     playedSivilian = true;
-    if (sivilianLevel) sivilianLevel->Play();
+    PlayPassing(sivilianLevel.Get());
+}
+
+void KillEffectMaster::Missed() {
+    if (!isOver) PlayPassing(missed.Get());
+}
+
+void KillEffectMaster::Bitten() {
+    if (!isOver) PlayPassing(bitten.Get());
+}
+
+void KillEffectMaster::ClearForAim() {
+    HidePassingBanners();
+}
+
+void KillEffectMaster::PlayPassing(KillEffect* banner) {
+    if (!banner) return;
+    HidePassingBanners(banner);
+    banner->Play();
+}
+
+void KillEffectMaster::HidePassingBanners(const KillEffect* keep) {
+    HideShotBanners();
+    for (KillEffect* banner : {bossLevel.Get(), sivilianLevel.Get(), missed.Get(), bitten.Get()})
+        if (banner && banner != keep) banner->gameObject().SetActive(false);
 }
 
 void KillEffectMaster::PlayBanner(int i) {
@@ -41,6 +65,8 @@ void KillEffectMaster::PlayBanner(int i) {
         core::LogError(gameObject().name, ": KillEffectMaster.allEffect has no banner ", i);
         return;
     }
+    // The banner before it gives way, so two never stack.
+    if (i == kHeadShot || i == kBodyShot) HidePassingBanners(allEffect[i].Get());
     allEffect[i]->Play();
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // Plays the banners that announce kills and the end of a level. After a final
 // banner (a dead civilian, no arrows left, level complete) no other follows.
+// One banner shows at a time: a new one takes the place of a shot or intro
+// banner still showing, and the next zoom-in clears them off the aim.
 #include <vector>
 
 #include "platform/core/Core.h"
@@ -21,15 +23,24 @@ public:
     // The intro banners of boss and civilian levels, each at most once per scene.
     void Boss();
     void Sivilian();
+    // A shot that struck nothing, and a zombie's bite (the level is lost a moment later).
+    void Missed();
+    void Bitten();
+    // The scope is coming up: nothing may lie over the aim.
+    void ClearForAim();
 
     std::vector<core::Ref<KillEffect>> allEffect;  // nine banners, by the indices above
     core::Ref<KillEffect> bossLevel;
     core::Ref<KillEffect> sivilianLevel;
+    core::Ref<KillEffect> missed;  // optional
+    core::Ref<KillEffect> bitten;  // optional
 
     static void Reflect(core::ClassBuilder<KillEffectMaster>& c) {
         c.Field("allEffect", &KillEffectMaster::allEffect)
             .Field("bossLevel", &KillEffectMaster::bossLevel)
-            .Field("sivilianLevel", &KillEffectMaster::sivilianLevel);
+            .Field("sivilianLevel", &KillEffectMaster::sivilianLevel)
+            .Field("missed", &KillEffectMaster::missed)
+            .Field("bitten", &KillEffectMaster::bitten);
     }
 
     void Awake() override { me = this; }
@@ -37,6 +48,9 @@ public:
 private:
     void PlayBanner(int i);
     void HideShotBanners();
+    // Hides every shot, cue and intro banner but `keep`.
+    void HidePassingBanners(const KillEffect* keep = nullptr);
+    void PlayPassing(KillEffect* banner);
 
     bool isOver = false;
     bool playedBoss = false;

@@ -251,7 +251,9 @@ void RenderSystem::Gather() {
         for (const auto& p : ps->particles())
             batch.particles.push_back({p.position, ps->SizeAt(p), Rgba(ps->ColorAt(p)), 0});
     }
-    f.particles.resize(batches);
+    // Unused slots stay, emptied (the backend skips them), so a system that
+    // falls quiet and bursts again does not give back and retake its room.
+    for (size_t i = batches; i < f.particles.size(); ++i) f.particles[i].particles.clear();
 
     for (SpriteRenderer* s : SpriteRenderer::All()) {
         SpriteDesc d;

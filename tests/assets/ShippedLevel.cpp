@@ -247,4 +247,20 @@ bool ShippedLevel::ShootAt(core::GameObject& target, core::GameObject* behind) {
     return aimed;
 }
 
+void ShippedLevel::AimAndRelease(const Aim& aim) {
+    pointer_ = centre_;
+    Push(core::InputEvent::Type::PointerDown, pointer_);
+    Frames(1);
+    RunFor(kZoomWait);
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        const Aim now = CurrentAim();
+        if (std::abs(aim.yaw - now.yaw) <= kAimTolerance && std::abs(aim.pitch - now.pitch) <= kAimTolerance)
+            break;
+        DragBy(aim.yaw - now.yaw, aim.pitch - now.pitch);
+    }
+    Frames(1);
+    Push(core::InputEvent::Type::PointerUp, pointer_);
+    Frames(1);
+}
+
 }  // namespace shipped

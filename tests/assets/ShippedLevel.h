@@ -52,6 +52,8 @@ public:
     // Zooms in, aims the crosshair at `target` (at what lies behind it too, when given) and lets
     // go; false, with the finger lifted all the same, when no aim reaches it.
     bool ShootAt(core::GameObject& target, core::GameObject* behind = nullptr);
+    // Zooms in, drags the view to this aim (within the aiming limits) and lets go.
+    void AimAndRelease(const Aim& aim);
 
     void Frames(int count = 1) { game_.Frames(count, kDt); }
     void RunFor(float seconds) { game_.RunFor(seconds, kDt); }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "audio/Audio.h"
 #include "gameplay/Gameplay.h"
 #include "platform/core/Core.h"
 #include "platform/headless/AllocationCount.h"
@@ -83,6 +84,34 @@ TEST_P(SteadyFrames, FramesOfAnArrowFlightAllocateNothing) {
     ASSERT_GT(arrow.timer, 0.0f);
     EXPECT_EQ(CountedFrames(40), 0);
     EXPECT_GT(arrow.timer, 0.0f);  // still in flight when counting stopped
+}
+
+TEST_P(SteadyFrames, ArrowsLandingAndStayingStuckAllocateNothing) {
+    StuckArrows* stuck = StuckArrows::me.Get();
+    ASSERT_NE(stuck, nullptr);
+    core::RaycastHit ground;
+    ASSERT_TRUE(core::Physics::Raycast({0.3f, 5, 4}, {0, -1, 0}, ground, 20,
+                                       core::Layers::GetMask({"Ground"})));
+    // Warm-up: the whole pool shown once, as a level's first shots fill what
+    // later ones reuse (the renderer's list of what to draw grows with them).
+    for (size_t i = 0; i < stuck->arrows.size() + 3; ++i) {
+        stuck->Land(ground);
+        Frames(2);
+    }
+    Frames(60);
+    // The impact sound is the sound system's (its mixer queues each one-shot), not the pool's.
+    ASSERT_TRUE(AudioManager::me);
+    AudioManager::me->audioSource = nullptr;
+    g_count = 0;
+    g_counting = true;
+    // More landings than the pool holds: the oldest arrows are taken again.
+    for (size_t i = 0; i < stuck->arrows.size() + 3; ++i) {
+        stuck->Land(ground);
+        Frames(2);
+    }
+    g_counting = false;
+    EXPECT_EQ(g_count, 0);
+    EXPECT_EQ(stuck->shownCount(), static_cast<int>(stuck->arrows.size()));
 }
 
 INSTANTIATE_TEST_SUITE_P(HeadlessAndWindow, SteadyFrames, testing::Values(true, false),

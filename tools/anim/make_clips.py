@@ -386,6 +386,29 @@ def zombie_attack():
     return clip(length, True, at)
 
 
+def civilian_fright():
+    """A civilian bitten: recoils from the zombie with the arms thrown up, the head turned away, then
+    cowers, shaking, until the level ends."""
+    length = 1.2
+
+    def at(t):
+        pose = relaxed()
+        recoil = smooth(t / 0.25)
+        shake = math.sin(TAU * t / 0.16) * smooth((t - 0.3) / 0.2)
+        add(pose, "mixamorig:Spine", pitch=-10 * recoil)
+        add(pose, "mixamorig:Spine1", pitch=-8 * recoil + 6 * smooth((t - 0.5) / 0.5), roll=2 * shake)
+        for side, sign in (("Left", 1), ("Right", -1)):
+            add(pose, f"mixamorig:{side}Arm", roll=-sign * 130 * recoil, pitch=-30 * recoil)
+            add(pose, f"mixamorig:{side}ForeArm", yaw=sign * 70 * recoil)
+        add(pose, "mixamorig:LeftUpLeg", pitch=12 * recoil)
+        add(pose, "mixamorig:RightUpLeg", pitch=-6 * recoil)
+        add(pose, "mixamorig:Head", pitch=-12 * recoil, yaw=35 * recoil + 4 * shake)
+        pose["hips"] -= 0.06 * smooth((t - 0.4) / 0.6)
+        return pose
+
+    return clip(length, False, at)
+
+
 def zombie_walk():
     """A dragging shamble: the right leg stiff, the body lurching over the left."""
     length = 1.3
@@ -624,6 +647,7 @@ def character_controller(flavour):
         ("CarryLeft", h + "CarryTurnLeft", 1),
         ("CarryRight", h + "CarryTurnRight", 1),
         ("Attack", h + "ZombieAttack", 1),
+        ("Fright", h + "CivilianFright", 1),
     ]
     fade = 0.25
     transitions = [("Any", str(i), f"Idle{i}", fade) for i in range(1, 9)]
@@ -639,6 +663,7 @@ def character_controller(flavour):
         ("Any", "Left1", "CarryLeft", 0.15),
         ("Any", "Right1", "CarryRight", 0.15),
         ("Any", "Attack", "Attack", 0.2),
+        ("Any", "Fright", "Fright", 0.1),
     ]
     return controller("Idle1", states, transitions)
 
@@ -659,6 +684,7 @@ def build():
             h + "CarryTurnRight": turn(carrying, 0.5, 2),
             h + "CarryTurnLeft": turn(carrying, 0.5, 2, left=True),
             h + "ZombieAttack": zombie_attack(),
+            h + "CivilianFright": civilian_fright(),
             h + "ZombieWalk": zombie_walk(),
             h + "ZombieIdle": zombie_idle(),
             h + "Crouch": crouch(),

@@ -528,12 +528,22 @@ def banner(name, caption, colour, y, subtitle=None):
                        {"type": "KillEffect", "anim": path}], children, active=False)
 
 
+# Cues of a shot that struck nothing and of a zombie's bite, played like the intros.
+CUES = [("Missed", "MISSED!", "#cfd8e3", "The arrow struck nothing"),
+        ("Bitten", "BITTEN!", "#9bd14f", "A zombie got a civilian")]
+# Every banner sits low on the screen (points from the middle of a 1920-high canvas): under the scope's
+# circle (about 500 points around the crosshair, where the targets are), over no counter and below the
+# key and coin flights, which go up to the top bar.
+BANNER_Y = -700
+
+
 def banners():
-    """The nine banners, the intro banners and the master that plays them (one per play scene)."""
-    items = [banner(name, caption, colour, 420) for name, caption, colour in BANNERS]
-    items += [banner(name, caption, colour, 160, subtitle) for name, caption, colour, subtitle in INTROS]
+    """The nine banners, the intro banners, the cues and the master that plays them (one per play scene)."""
+    items = [banner(name, caption, colour, BANNER_Y) for name, caption, colour in BANNERS]
+    items += [banner(name, caption, colour, BANNER_Y, subtitle) for name, caption, colour, subtitle in INTROS + CUES]
     master = {"type": "KillEffectMaster", "allEffect": [f"Banners/{name}" for name, _, _ in BANNERS],
-              "bossLevel": "Banners/BossLevel", "sivilianLevel": "Banners/SivilianLevel"}
+              "bossLevel": "Banners/BossLevel", "sivilianLevel": "Banners/SivilianLevel",
+              "missed": "Banners/Missed", "bitten": "Banners/Bitten"}
     return node("Banners", [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
                              "anchoredPosition": [0, 0], "sizeDelta": [0, 0]}, master], items)
 

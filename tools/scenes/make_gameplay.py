@@ -219,7 +219,8 @@ def play_screen():
              [image(rgba(INK, 0.45)), {"type": "FromTop"}]),
         round_button("PauseButton", "❚❚", (100, -120), 124, SLATE, SLATE_DARK, [(MANAGER, "Pause")], anchor=(0, 1),
                      font=50, extra_components=[MIRROR]),
-        node("ArrowCounter", rect((-165, -120), (300, 120), (0.5, 1)), [image(rgba(INK, 0.8), pill), MIRROR], [
+        node("ArrowCounter", rect((-165, -120), (300, 120), (0.5, 1)),
+             [image(rgba(INK, 0.8), pill), MIRROR, {"type": "LastArrowPulse"}], [
             node("Icon", rect((-95, 0), (84, 84)), [image(GOLD, sprites.arrow())]),
             node("Text", rect((40, 0), (190, 100)), [text("0/0", 62, WHITE, True)]),
         ]),

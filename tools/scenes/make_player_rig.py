@@ -337,6 +337,20 @@ def scope_lens():
     return {"name": "ScopeLens", "layer": SCOPE_LAYER, "children": pieces}
 
 
+STUCK_ARROWS = 12  # a level's quiver at most; the oldest is taken again past that
+ARROW_SCALE = 3.685174  # the flying arrow's scale
+PUFF_PARTICLES = 14  # of one impact; two impacts' worth at most, so the puff's store stops growing
+
+
+def arrow_model(shaft="#c8a060", fletch="#e63946"):
+    return [
+        mesh("Shaft", "Box", (0.004, 0.004, 0.2), shaft, layer="Default"),
+        mesh("Head", "Cone", (0.012, 0.02, 0.012), "#9aa4ad", layer="Default", position=[0, 0, 0.102],
+             rotation=[90, 0, 0]),
+        mesh("Fletching", "Box", (0.0005, 0.012, 0.03), fletch, layer="Default", position=[0, 0, -0.088]),
+    ]
+
+
 def arrow():
     """The one arrow of the scene; it is scaled 3.685 while it flies, so its parts are small."""
     shaft, fletch = "#c8a060", "#e63946"
@@ -346,10 +360,7 @@ def arrow():
             "followTransform": "#renderCamera", "myView": "#arrowCam", "defaultView": "#normalView",
             "myVolume": "#volume", "effeft": "#trail"}],
         "children": [
-            mesh("Shaft", "Box", (0.004, 0.004, 0.2), shaft, layer="Default"),
-            mesh("Head", "Cone", (0.012, 0.02, 0.012), "#9aa4ad", layer="Default", position=[0, 0, 0.102],
-                 rotation=[90, 0, 0]),
-            mesh("Fletching", "Box", (0.0005, 0.012, 0.03), fletch, layer="Default", position=[0, 0, -0.088]),
+            *arrow_model(shaft, fletch),
             # Where the arrow camera starts each flight: a little behind, above and beside the arrow.
             {"name": "CamStart", "id": "arrowCamStart", "position": [0.07, 0.1, -0.62], "rotation": [7, -5, 0]},
             {"name": "Trail", "id": "trail", "active": False, "position": [0, 0, -0.1], "rotation": [0, 180, 0],
@@ -360,6 +371,23 @@ def arrow():
                              "shapeRadius": 0.01, "shapeAngle": 8, "additive": True}]},
         ],
     }
+
+
+def stuck_arrows():
+    """Where every shot ended: a pool of arrows left stuck in walls, the ground, props and bodies (at their
+    shown size here; StuckArrows keeps the unused ones at no size), and the small puff of dust each impact
+    raises (on unscaled time, as the world is often frozen then)."""
+    pool = [{"name": f"Arrow{i}", "scale": [ARROW_SCALE] * 3, "children": arrow_model()}
+            for i in range(STUCK_ARROWS)]
+    puff = {"name": "Puff", "id": "stuckPuff", "components": [{
+        "type": "ParticleSystem", "playOnAwake": False, "looping": False, "useUnscaledTime": True,
+        "duration": 0.1, "bursts": [{"time": 0, "count": PUFF_PARTICLES}], "startLifetime": [0.3, 0.6],
+        "startSpeed": [0.6, 1.6], "startSize": [0.08, 0.16], "startColor": [0.86, 0.8, 0.7, 0.85],
+        "endColor": [0.8, 0.76, 0.7, 0], "endSize": 2.2, "gravityModifier": -0.05, "shapeRadius": 0.05,
+        "shapeAngle": 180, "maxParticles": 2 * PUFF_PARTICLES}]}
+    return {"name": "StuckArrows", "components": [{
+        "type": "StuckArrows", "arrows": [f"{RIG_ROOT}/StuckArrows/Arrow{i}" for i in range(STUCK_ARROWS)],
+        "flight": "#arrow", "puff": "#stuckPuff", "standOff": 0.3}], "children": pool + [puff]}
 
 
 def rig():
@@ -393,6 +421,7 @@ def rig():
                                                                    "value": ARROW_CAMERA_FOV}]},
             bow_looks(),
             arrow(),
+            stuck_arrows(),
             {"name": "PostProcessing", "id": "volume", "components": [{"type": "PostProcessVolume", "profile": [
                 {"type": "Vignette", "active": True, "intensity": 0.22, "smoothness": 0.5},
                 {"type": "ColorGrade", "active": True, "saturation": 1.08, "contrast": 1.04, "brightness": 1.0},
