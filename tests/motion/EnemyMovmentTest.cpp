@@ -57,6 +57,24 @@ TEST_F(EnemyScript, TheGamesZombieTemplateIdlesThroughItsScriptThenAttacks) {
     EXPECT_TRUE(flow->isGameOver);
 }
 
+TEST_F(EnemyScript, TheBiteFrightensTheNearestCivilianOfTheGameAndStopsHisScript) {
+    const auto place = [](const char* kind, Vector3 at) {
+        GameObject* o = Assets::Instantiate(Assets::LoadTemplate(kind), at, Identity());
+        return o ? o->GetComponent<EnemyMovment>() : nullptr;
+    };
+    EnemyMovment* zombie = place("Characters/Zombie", {0, 0, 0});
+    EnemyMovment* near = place("Characters/Civilian", {1, 0, 0});
+    EnemyMovment* far = place("Characters/Civilian", {6, 0, 0});
+    ASSERT_TRUE(zombie && near && far);
+    BeginPlay();
+    ASSERT_TRUE(UntilAttack(zombie));
+    Steps(2);  // the animators take their triggers
+    EXPECT_EQ(State(near), "Fright");
+    EXPECT_FALSE(near->enabled());
+    EXPECT_NE(State(far), "Fright");
+    EXPECT_TRUE(far->enabled());
+}
+
 TEST_F(EnemyScript, ShootingTheZombieWithinTheSecondPreventsTheLossButTheBiteStillSounds) {
     EnemyMovment* zombie = Character("Zombie", {0, 0, 0}, {.script = {Walk(0.5f, 2)}, .zombie = true});
     BeginPlay();

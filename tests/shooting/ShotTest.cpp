@@ -158,6 +158,45 @@ INSTANTIATE_TEST_SUITE_P(Shot, Pierce,
                                            PierceCase{"BalloonIntoEnemy", "Baloone", "Enemy"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+bool Sees(const core::Vector3& from, const core::Vector3& to) {
+    core::RaycastHit hit;
+    const core::Vector3 line = to - from;
+    return !core::Physics::Raycast(from, glm::normalize(line), hit, glm::length(line) - 0.6f,
+                                   core::Layers::GetMask({"Default"}));
+}
+
+// Shoots at the enemy and gives where the arrow camera holds after the flight.
+core::Vector3 ArrowCameraEnd(ShootingGame& game) {
+    game.RaiseBow();
+    game.Shoot();
+    RunUntilHits(game, 1);
+    return game.arrow().myCam->position();
+}
+
+TEST(Shot, TheArrowCameraEndsOnASideFromWhichAWallDoesNotHideTheEnemy) {
+    const core::Json enemy = ShootingGame::Target("Enemy", 0, "Enemy");
+    const core::Vector3 target{ShootingGame::kAimX, ShootingGame::kAimY, 0.5f};  // its near face
+    core::Vector3 usual;
+    {
+        ShootingGame open;
+        open.Open({enemy});
+        usual = ArrowCameraEnd(open);
+    }
+    // A wall across the usual end's view of the enemy, clear of the shot's own line.
+    const core::Vector3 middle = (usual + target) * 0.5f;
+    const core::Json wall = {{"name", "Wall"},
+                             {"position", {middle.x, middle.y, middle.z}},
+                             {"components", core::Json::array({{{"type", "BoxCollider"},
+                                                                {"size", {0.2, 0.2, 0.1}}}})}};
+    ShootingGame walled;
+    walled.Open({enemy, wall});
+    ASSERT_FALSE(Sees(usual, target)) << "the wall stands in the usual view";
+    const core::Vector3 chosen = ArrowCameraEnd(walled);
+    EXPECT_EQ(HitTarget::hits.size(), 1u) << "the shot itself passes the wall";
+    EXPECT_GT(glm::length(chosen - usual), 0.1f);
+    EXPECT_TRUE(Sees(chosen, target));
+}
+
 TEST(Shot, NeverPiercesAColliderNamedBombNorAnUntaggedProp) {
     for (auto [tag, collider] : {std::pair{"Enemy", "Bomb"}, std::pair{"Untagged", "Hitbox"}}) {
         SCOPED_TRACE(std::string(tag) + "/" + collider);

@@ -3,6 +3,7 @@
 #include <functional>
 #include <set>
 
+#include "platform/ui/RectTransform.h"
 #include "tests/targets/TargetsFixture.h"
 
 namespace targets_test {
@@ -133,6 +134,13 @@ TEST_F(Content, PropsLoadWithTheirDebrisAndBalloonsHoldTheirLoads) {
     ASSERT_TRUE(KillEffectMaster::me);
     EXPECT_EQ(KillEffectMaster::me->allEffect.size(), 9u);
     EXPECT_TRUE(KillEffectMaster::me->bossLevel && KillEffectMaster::me->sivilianLevel);
+    EXPECT_TRUE(KillEffectMaster::me->missed && KillEffectMaster::me->bitten);
+    // Every banner lies clear of the scope's circle, 500 points around the
+    // crosshair in the middle of the 1920-point canvas, where the targets are.
+    for (Transform* banner : KillEffectMaster::me->transform().children()) {
+        const ui::RectTransform& rect = ui::RectTransform::Of(banner->gameObject());
+        EXPECT_GE(std::abs(rect.anchoredPosition.y) - rect.sizeDelta.y / 2, 500) << banner->gameObject().name;
+    }
 }
 
 }  // namespace

@@ -252,6 +252,33 @@ TEST_F(Enemies, IntroBannersPlayOncePerScene) {
     EXPECT_TRUE(master->sivilianLevel->gameObject().activeSelf());
 }
 
+TEST_F(Enemies, ABannerTakesThePlaceOfTheOneShowingAndTheNextZoomClearsThemAll) {
+    const auto shown = [](const Ref<KillEffect>& banner) { return banner->gameObject().activeSelf(); };
+    master->Sivilian();
+    master->Kill(KillEffectMaster::kBodyShot);
+    EXPECT_FALSE(shown(master->sivilianLevel));
+    EXPECT_EQ(ShownBanner(), KillEffectMaster::kBodyShot);
+    master->Kill(KillEffectMaster::kHeadShot);
+    EXPECT_EQ(ShownBanner(), KillEffectMaster::kHeadShot);
+    master->Missed();
+    EXPECT_EQ(ShownBanner(), -1);
+    EXPECT_TRUE(shown(master->missed));
+    master->ClearForAim();
+    EXPECT_FALSE(shown(master->missed));
+    master->Boss();
+    master->ClearForAim();
+    EXPECT_FALSE(shown(master->bossLevel));
+
+    master->Bitten();
+    EXPECT_TRUE(shown(master->bitten));
+    master->Kill(KillEffectMaster::kCivilianKilled);
+    EXPECT_FALSE(shown(master->bitten));
+    master->Missed();
+    master->Bitten();
+    EXPECT_FALSE(shown(master->missed) || shown(master->bitten)) << "nothing follows a final banner";
+    EXPECT_EQ(ShownBanner(), KillEffectMaster::kCivilianKilled);
+}
+
 TEST_F(Enemies, AFinalBannerEndsAllBannersAndTheWinDrawIsAmongTwoToSix) {
     std::set<int> drawn;
     for (int i = 0; i < 200; ++i) {

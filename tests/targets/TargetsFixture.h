@@ -76,12 +76,15 @@ protected:
         Time::timeScale = 1;
         return flow;
     }
-    // The nine banners and the intro banners, by name "Banner0".. "Banner8", "Boss", "Civilians".
+    // The nine banners, the intro banners and the cues, by name "Banner0".. "Banner8", "Boss",
+    // "Civilians", "Missed", "Bitten".
     KillEffectMaster* Banners() {
         auto* master = Make("Banners", {0, 0, 0})->AddComponent<KillEffectMaster>();
         for (int i = 0; i < 9; ++i) master->allEffect.emplace_back(Banner(("Banner" + std::to_string(i)).c_str()));
         master->bossLevel = Banner("Boss");
         master->sivilianLevel = Banner("Civilians");
+        master->missed = Banner("Missed");
+        master->bitten = Banner("Bitten");
         return master;
     }
     static KillEffect* Banner(const char* name) {
