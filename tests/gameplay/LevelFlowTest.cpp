@@ -201,6 +201,19 @@ TEST(LevelFlowArrows, GrantedByLevel) {
     }
 }
 
+TEST_F(LevelFlow, TheLossPanelWaitsOutTheSlowMotionOfTheDecidingHit) {
+    OpenLevel(3, 1, 1);
+    core::Time::timeScale = 0.4f;  // as the arrow leaves it after the hit
+    Down(GamePlayFixture::Civilians()[0]);
+    fixture.RunFor(1.5f);
+    EXPECT_FALSE(fixture.Showing(kLossPanel));
+    core::Time::timeScale = 1;  // the slow motion is over
+    fixture.RunFor(0.9f);
+    EXPECT_FALSE(fixture.Showing(kLossPanel));
+    fixture.RunFor(0.15f);
+    EXPECT_TRUE(fixture.Showing(kLossPanel));
+}
+
 TEST_F(LevelFlow, TheLastLevelHasNoSkipAndAFinishedSkipVideoThereIsRefused) {
     fixture.WriteGameData(3, {3, 3, 3});
     OpenLevel(3, 1);
