@@ -1,9 +1,9 @@
 #include "shooting/StuckArrows.h"
 
 #include "audio/Audio.h"
+#include "platform/ui/Accessibility.h"
 #include "shooting/Arrow.h"
 #include "targets/Targets.h"
-#include "ui/MotionCues.h"
 
 ARCHERY_CLASS(StuckArrows);
 
@@ -99,7 +99,7 @@ void StuckArrows::Land(const core::RaycastHit& hit) {
                hit.collider->enabled()) {
         anchor = &hit.collider->transform();
     }
-    if (puff && MotionCues::enabled) {
+    if (puff && !ui::Accessibility::ReducedMotion()) {
         puff->transform().SetPosition(point - direction * 0.05f);
         puff->Play();
     }

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "gameplay/Gameplay.h"
-#include "ui/MotionCues.h"
+#include "platform/ui/Accessibility.h"
 
 ARCHERY_CLASS(LastArrowPulse);
 
@@ -14,7 +14,7 @@ void LastArrowPulse::Awake() {
 void LastArrowPulse::Update() {
     const GamePlayManager* manager = GamePlayManager::me.Get();
     const bool waiting = manager && manager->timerOver > 0 && !manager->isGameOver &&
-                         !GamePlayManager::isPaused && MotionCues::enabled;
+                         !GamePlayManager::isPaused && !ui::Accessibility::ReducedMotion();
     if (!waiting) {
         if (beating_) transform().SetLocalScale(rest_);
         beating_ = false;

@@ -7,7 +7,6 @@
 //   TapOnClick::isBusy          a button's tap pulse is running
 //   Attansion::Create()         starts a shake
 //   ImageFadeOn::FadeOut(), HighLight::Stop(), MoveBase::Play(bool)
-//   MotionCues::enabled         the small moving cues of play (puffs, pulses) show
 #include "ui/Attansion.h"
 #include "ui/DirectionAttansion.h"
 #include "ui/Edge.h"
@@ -20,7 +19,6 @@
 #include "ui/ImageFadeOn.h"
 #include "ui/ImageFadePop.h"
 #include "ui/LastArrowPulse.h"
-#include "ui/MotionCues.h"
 #include "ui/Move.h"
 #include "ui/MoveBase.h"
 #include "ui/ParticalRain.h"
