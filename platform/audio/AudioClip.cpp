@@ -44,6 +44,29 @@ bool EndsJoin(const std::vector<float>& samples, int channels, int rate) {
     return true;
 }
 
+// Format and channel conversion by SDL, into float samples at the file's
+// own rate; SDL's resampler pads the ends with silence, which would put a dip
+// into every loop seam. Empty when it worked, else what went wrong.
+std::string Convert(const SDL_AudioSpec& format, const Uint8* data, Uint32 length, int channels,
+                    std::vector<float>& samples) {
+    SDL_AudioCVT convert;
+    if (SDL_BuildAudioCVT(&convert, format.format, format.channels, format.freq, AUDIO_F32SYS,
+                          static_cast<Uint8>(channels), format.freq) < 0) {
+        return SDL_GetError();
+    }
+    std::vector<Uint8> work(static_cast<std::size_t>(length) *
+                            static_cast<std::size_t>(std::max(1, convert.len_mult)));
+    std::memcpy(work.data(), data, length);
+    convert.buf = work.data();
+    convert.len = static_cast<int>(length);
+    if (SDL_ConvertAudio(&convert) < 0) return SDL_GetError();
+    const auto frames = static_cast<std::size_t>(convert.len_cvt) / sizeof(float) /
+                        static_cast<std::size_t>(channels);
+    samples.resize(frames * static_cast<std::size_t>(channels));
+    std::memcpy(samples.data(), work.data(), samples.size() * sizeof(float));
+    return {};
+}
+
 }  // namespace
 
 AudioClip::AudioClip(std::vector<float> interleaved, int channels, int sampleRate)
@@ -66,26 +89,19 @@ AudioClipResult AudioClip::Load(const std::string& path, int outputRate) {
     const std::unique_ptr<Uint8, decltype(&SDL_FreeWAV)> decoded(data, &SDL_FreeWAV);
     if (length == 0 || format.channels == 0) return Failure(path, "the file holds no sound");
 
-    // Format and channel conversion only; SDL's resampler pads the ends with
-    // silence, which would put a dip into every loop seam.
     const int channels = format.channels >= 2 ? 2 : 1;
-    SDL_AudioCVT convert;
-    if (SDL_BuildAudioCVT(&convert, format.format, format.channels, format.freq, AUDIO_F32SYS,
-                          static_cast<Uint8>(channels), format.freq) < 0) {
-        return Failure(path, SDL_GetError());
+    std::vector<float> samples;
+    if (format.format == AUDIO_S16SYS && format.channels <= 2) {
+        // The shipped sounds' own format, converted in one pass without the
+        // copies SDL's converter needs (the music alone is megabytes).
+        const std::size_t count = length / sizeof(Sint16);
+        samples.resize(count - count % static_cast<std::size_t>(channels));
+        const auto* pcm = reinterpret_cast<const Sint16*>(data);
+        for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = pcm[i] * (1.0f / 32768.0f);
+    } else if (std::string error = Convert(format, data, length, channels, samples); !error.empty()) {
+        return Failure(path, error);
     }
-    std::vector<Uint8> work(static_cast<std::size_t>(length) *
-                            static_cast<std::size_t>(std::max(1, convert.len_mult)));
-    std::memcpy(work.data(), data, length);
-    convert.buf = work.data();
-    convert.len = static_cast<int>(length);
-    if (SDL_ConvertAudio(&convert) < 0) return Failure(path, SDL_GetError());
-
-    const auto frames = static_cast<std::size_t>(convert.len_cvt) / sizeof(float) /
-                        static_cast<std::size_t>(channels);
-    if (frames == 0) return Failure(path, "the file holds no sound");
-    std::vector<float> samples(frames * static_cast<std::size_t>(channels));
-    std::memcpy(samples.data(), work.data(), samples.size() * sizeof(float));
+    if (samples.empty()) return Failure(path, "the file holds no sound");
 
     if (format.freq != outputRate) {
         const ClipEnds ends =

@@ -32,6 +32,13 @@ AudioSystem::AudioSystem(AudioOutput output) : device_(output) {
 
 AudioSystem::~AudioSystem() {
     if (g_current == this) g_current = nullptr;
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+        queue_.clear();
+    }
+    queuedOrStopping_.notify_all();
+    if (worker_.joinable()) worker_.join();
 }
 
 std::shared_ptr<const AudioClip> AudioSystem::Clip(const std::string& path) {
@@ -39,24 +46,60 @@ std::shared_ptr<const AudioClip> AudioSystem::Clip(const std::string& path) {
     if (found == clips_.end()) {
         found = clips_.emplace(path, Entry{}).first;
         Finish(path, found->second, device_.LoadClip(core::Assets::FileOf(path, ".wav").string()));
-    } else if (found->second.decoding.valid()) {
-        Finish(path, found->second, found->second.decoding.get());
+        return found->second.clip;
     }
-    return found->second.clip;
+    Entry& entry = found->second;
+    if (entry.ready) return entry.clip;
+    std::unique_lock lock(mutex_);
+    if (entry.state == State::Queued) {
+        // Wanted before its turn: decoded here rather than behind the others.
+        std::erase(queue_, &entry);
+        lock.unlock();
+        Finish(path, entry, device_.LoadClip(entry.file));
+        return entry.clip;
+    }
+    decoded_.wait(lock, [&] { return entry.state == State::Decoded; });
+    lock.unlock();
+    Finish(path, entry, std::move(entry.decoded));
+    return entry.clip;
 }
 
 void AudioSystem::Preload(const std::string& path) {
     if (clips_.count(path)) return;
+    Entry& entry = clips_[path];
+    entry.ready = false;
+    entry.file = core::Assets::FileOf(path, ".wav").string();
+    {
+        std::lock_guard lock(mutex_);
+        entry.state = State::Queued;
+        queue_.push_back(&entry);
+    }
+    queuedOrStopping_.notify_one();
     // The device only reads its rate, so decoding beside the main thread is safe.
-    clips_[path].decoding =
-        std::async(std::launch::async, [this, file = core::Assets::FileOf(path, ".wav").string()] {
-            return device_.LoadClip(file);
-        });
+    if (!worker_.joinable()) worker_ = std::thread([this] { DecodeQueued(); });
+}
+
+void AudioSystem::DecodeQueued() {
+    std::unique_lock lock(mutex_);
+    while (true) {
+        queuedOrStopping_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+        if (stopping_) return;
+        Entry& entry = *queue_.front();
+        queue_.pop_front();
+        entry.state = State::Decoding;
+        lock.unlock();
+        AudioClipResult result = device_.LoadClip(entry.file);
+        lock.lock();
+        entry.decoded = std::move(result);
+        entry.state = State::Decoded;
+        decoded_.notify_all();
+    }
 }
 
 void AudioSystem::Finish(const std::string& path, Entry& entry, AudioClipResult loaded) {
     if (!loaded.Ok()) core::LogError("sound '", path, "': ", loaded.error);
     entry.clip = loaded.clip;
+    entry.ready = true;
 }
 
 void AudioSystem::PlayOneShot(const std::string& path, float volume) {

@@ -3,12 +3,15 @@
 // and wherever no speakers open) and the sounds of the asset folder, each
 // decoded once. Audio sources play through it. Sounds a scene or template
 // names are decoded in the background as it loads, so playing one later
-// never waits for a file.
+// never waits for a file. One worker thread decodes them in turn; a run that
+// ends drops the sounds still waiting rather than decode them for nothing.
+#include <condition_variable>
 #include <cstddef>
 #include <deque>
-#include <future>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <unordered_map>
 
 #include "platform/audio/AudioDevice.h"
@@ -28,7 +31,7 @@ public:
     // or unreadable: that is logged once, and later asks stay quiet. Waits
     // for a decode that Preload started and that has not finished yet.
     std::shared_ptr<const AudioClip> Clip(const std::string& path);
-    // Starts decoding the sound on another thread, unless it is known already.
+    // Queues the sound for the decoding thread, unless it is known already.
     void Preload(const std::string& path);
 
     // At a fixed volume (clamped to 0..1); one-shots overlap.
@@ -47,15 +50,28 @@ public:
     const std::deque<PlayedOneShot>& recentOneShots() const { return recent_; }
 
 private:
+    // A preloaded entry's state and result are shared with the worker (under
+    // mutex_) until the game thread takes the result; `ready` is the game
+    // thread's own.
+    enum class State { Queued, Decoding, Decoded };
     struct Entry {
-        std::future<AudioClipResult> decoding;  // valid while a preload runs
+        bool ready = true;
+        State state = State::Decoded;
+        std::string file;
+        AudioClipResult decoded;
         std::shared_ptr<const AudioClip> clip;
     };
 
     void Finish(const std::string& path, Entry& entry, AudioClipResult loaded);
+    void DecodeQueued();
 
     AudioDevice device_;
-    std::unordered_map<std::string, Entry> clips_;
+    std::unordered_map<std::string, Entry> clips_;  // nodes stay put, so the worker holds pointers
+    std::mutex mutex_;
+    std::condition_variable queuedOrStopping_, decoded_;
+    std::deque<Entry*> queue_;
+    bool stopping_ = false;
+    std::thread worker_;  // started by the first preload
     std::deque<PlayedOneShot> recent_;
 };
 

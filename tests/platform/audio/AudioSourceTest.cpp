@@ -27,6 +27,36 @@ TEST(AudioSystem, HeadlessRunsPlaySilentlyWithoutWaiting) {
         << "decoded once";
 }
 
+// Preloads queue for one decoding thread: a sound asked for while it still
+// waits is decoded at once, one asked for later is the worker's, and a run
+// that ends with sounds still queued ends without decoding them.
+TEST(AudioSystem, PreloadedSoundsMatchAFreshDecodeWhenAskedForAtAnyMoment) {
+    const std::vector<std::string> sounds{"sounds/music", "sounds/blast", "sounds/lose", "sounds/coin"};
+    {
+        AudioGame game;
+        ASSERT_TRUE(game.Start());
+        audio::AudioSystem& system = AudioGame::Sound();
+        for (const std::string& s : sounds) system.Preload(s);
+        // Behind the music in the queue: not yet decoded when asked for.
+        const auto coin = system.Clip("sounds/coin");
+        for (const std::string& s : sounds) {
+            const auto fresh = audio::AudioClip::Load(core::Assets::FileOf(s, ".wav").string(),
+                                                      system.device().SampleRate());
+            ASSERT_TRUE(fresh.Ok()) << fresh.error;
+            const auto clip = system.Clip(s);
+            ASSERT_NE(clip, nullptr) << s;
+            EXPECT_EQ(clip->FrameCount(), fresh.clip->FrameCount()) << s;
+            EXPECT_TRUE(std::equal(clip->Samples().begin(), clip->Samples().end(),
+                                   fresh.clip->Samples().begin()))
+                << s;
+        }
+        EXPECT_EQ(system.Clip("sounds/coin"), coin) << "decoded once";
+    }
+    AudioGame game;
+    ASSERT_TRUE(game.Start());
+    for (const std::string& s : sounds) AudioGame::Sound().Preload(s);
+}  // ends with sounds still queued: neither waits for them nor crashes
+
 TEST(AudioSystem, AMissingSoundIsLoggedOnceAndStaysQuiet) {
     SoundGame game;
     ASSERT_TRUE(game.Start());
