@@ -215,12 +215,11 @@ void Recorder::Observe(uint32_t id, const core::Transform& t, const core::Color&
     const uint64_t now = frameNumber_;
     s.seen = now;
     const Stamp stamp = StampOf(t);
-    uint8_t bytes[4];
-    ColorBytes(color, bytes);
     const int layer = t.gameObject().layer;
-    if (s.live.visible && s.stamp == stamp && std::equal(bytes, bytes + 4, s.live.pose.color) &&
-        layer == s.live.pose.layer)
-        return;
+    // Most of what is drawn (frozen props above all) is as it was: that is told
+    // from the stamp and the colour as given, before anything is worked out.
+    if (s.live.visible && s.stamp == stamp && s.color == color && layer == s.live.pose.layer) return;
+    s.color = color;
     s.stamp = stamp;
     core::Matrix4 model = WorldOf(t);
     if (s.draw.kind == Drawable::Kind::Mesh)

@@ -123,6 +123,7 @@ private:
         uint32_t handleIndex = 0, handleGeneration = 0;  // the component (or transform) it records
         bool retired = false;                            // its renderer moved to a new slot
         Stamp stamp;
+        core::Color color{-1, -1, -1, -1};  // as last observed, so an unchanged one is not re-rounded
         uint64_t seen = 0;        // the last frame it was drawn in
         uint64_t lastChange = 0;  // the last frame that holds a change of it
         State live, base, play;   // now; at the oldest frame held; on show
