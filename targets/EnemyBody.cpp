@@ -45,12 +45,17 @@ void EnemyBody::Start() {
         part.AddComponent<Proxy>()->body = this;
     }
     if (auto* movement = GetComponent<EnemyMovment>(); movement && movement->hasBomb) HasBomb = true;
+    // What a hit brings out is loaded now, so the hit itself reads no file.
+    if (HasBomb) blast = core::Assets::LoadTemplate("Blast");
     const char* ragdoll = isZombie || IsSivilian ? "ZombieRagDoll" : "EnemyRagDoll";
     if (const core::Template* t = core::Assets::LoadTemplate(ragdoll)) {
         g = core::Assets::Instantiate(t);
         if (g) {
             g->SetActive(false);
-            if (auto* waiting = g->GetComponent<EnemyRagDoll>()) waiting->TakeLook(transform());
+            if (auto* waiting = g->GetComponent<EnemyRagDoll>()) {
+                waiting->TakeLook(transform());
+                waiting->LoadDebris();
+            }
         }
     }
 }
@@ -113,7 +118,7 @@ void EnemyBody::PrepareBomb(const core::Vector3& point, core::Transform* myTrans
     rigidbody->SetDrag(1);
     rigidbody->SetMass(20);
     auto* bomb = bombObject.AddComponent<Bomb>();
-    bomb->myObject.asset = core::Assets::LoadTemplate("Blast");
+    bomb->myObject.asset = blast;
     bomb->effectScale = damageScale;
     bomb->alwaysAlive = true;
     bombObject.AddComponent<DestroyOnHit>()->check = true;

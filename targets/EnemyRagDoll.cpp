@@ -1,5 +1,6 @@
 #include "targets/EnemyRagDoll.h"
 
+#include <algorithm>
 #include <deque>
 
 #include "platform/physics/Physics.h"
@@ -118,13 +119,22 @@ void EnemyRagDoll::Create(core::Transform* hip, core::Transform* hitBone, const 
     }
 }
 
+void EnemyRagDoll::LoadDebris() {
+    debris_.clear();
+    for (core::Collider* collider : GetComponentsInChildren<core::Collider>(true)) {
+        std::string path = collider->gameObject().name;
+        for (char& ch : path)
+            if (ch == ':') ch = '_';
+        if (!core::Assets::Exists(path)) continue;
+        if (const core::Template* t = core::Assets::LoadTemplate(path))
+            debris_.push_back({&collider->transform(), t});
+    }
+}
+
 void EnemyRagDoll::BurstDebris(core::Transform& bone, const core::Vector3& point) {
-    std::string path = bone.gameObject().name;
-    for (char& ch : path)
-        if (ch == ':') ch = '_';
-    const core::Template* debris = core::Assets::LoadTemplate(path);
-    if (!debris) return;
-    core::GameObject* pieces = core::Assets::Instantiate(debris, bone.position(), bone.rotation());
+    const auto found = std::find_if(debris_.begin(), debris_.end(), [&](auto& d) { return d.bone == &bone; });
+    if (found == debris_.end()) return;
+    core::GameObject* pieces = core::Assets::Instantiate(found->debris, bone.position(), bone.rotation());
     if (auto* particles = pieces ? pieces->GetComponent<CustomParticles>() : nullptr)
         particles->Create(point, transform().localScale(), &setMaterial);
 }

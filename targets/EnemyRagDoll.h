@@ -14,6 +14,9 @@ public:
     void TakeLook(const core::Transform& character);
     void Create(core::Transform* hip, core::Transform* hitBone, const core::Vector3& force,
                 const core::Vector3& point);
+    // Finds the debris template of every bone a hit can strike (named after
+    // the bone, ':' written '_'), so a hit loads nothing.
+    void LoadDebris();
 
     render::SurfaceMaterial setMaterial;  // given to the debris pieces
 
@@ -23,4 +26,10 @@ public:
 
 private:
     void BurstDebris(core::Transform& bone, const core::Vector3& point);
+
+    struct BoneDebris {
+        const core::Transform* bone;  // one of this ragdoll's own, so it lives as long
+        const core::Template* debris;
+    };
+    std::vector<BoneDebris> debris_;
 };

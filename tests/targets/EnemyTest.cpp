@@ -207,6 +207,24 @@ TEST_F(Enemies, ABulletOnTheCarriedBombSetsItOffWhileAHitElsewhereDropsIt) {
     EXPECT_EQ(TimesHeard("blast"), blasts + 1);
 }
 
+// What a hit brings out (debris of the hit bone, a carried bomb's blast) is
+// loaded with the characters: gone from the folder afterwards, it still comes.
+TEST_F(Enemies, AHitReadsNoTemplateFile) {
+    Spawn("Test/Enemy", 30);
+    Ref<EnemyBody> enemy = Spawn("Test/Enemy", 0);
+    Ref<EnemyBody> carrier = Spawn("Test/Carrier", 10);
+    Steps(1);
+    for (const char* file : {"mixamorig_Head", "mixamorig_Spine", "Blast"})
+        ASSERT_TRUE(std::filesystem::remove(Assets::FileOf(file)));
+    core::Log::StartCapture();
+    Shoot(*enemy, "mixamorig:Hips/mixamorig:Spine/mixamorig:Head");
+    EXPECT_EQ(GameObject::FindObjectsOfType<CustomParticles>().size(), 1u) << "the hit bone bursts";
+    const int blasts = TimesHeard("blast");
+    Shoot(*carrier, "mixamorig:Hips/mixamorig:RightHand/Bomb");
+    EXPECT_EQ(TimesHeard("blast"), blasts + 1);
+    EXPECT_EQ(core::Log::StopCapture(), "");
+}
+
 TEST_F(Enemies, ABlastDownsEnemiesWithoutABannerButACivilianStillLosesTheLevel) {
     struct Case {
         bool civilian;
