@@ -1,6 +1,7 @@
 // The least a program can do to show a frame: an SDL window with a GLES 3
 // context (desktop GL 3.3 core where GLES is missing), one cleared frame
-// swapped to the screen, then exit. bench_start measures the game against it.
+// swapped to the screen, then exit. bench_start measures the game against it,
+// to the frame shown and to the exit.
 #include <GLES3/gl3.h>
 #include <SDL2/SDL.h>
 
@@ -28,6 +29,7 @@ int main(int, char**) {
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             SDL_GL_SwapWindow(window);
             glFinish();
+            std::fputs("first frame shown\n", stderr);  // what bench_start looks for, as in the game
             SDL_GL_DeleteContext(context);
             SDL_DestroyWindow(window);
             SDL_Quit();

@@ -190,6 +190,11 @@ bool Engine::Tick() {
         lastFrameStart_ = now;
     }
     Frame(dt);
+    // What start-up measurements look for (bench_start); the frame is on screen now.
+    if (Time::frameCount == 1)
+        LogDebug("first frame shown ",
+                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - created_).count(),
+                 " ms after the engine was made");
     return true;
 }
 

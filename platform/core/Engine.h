@@ -117,6 +117,7 @@ private:
     std::vector<Entry> systems_;
     float physicsAccumulator_ = 0;
     std::chrono::steady_clock::time_point lastFrameStart_;
+    const std::chrono::steady_clock::time_point created_ = std::chrono::steady_clock::now();
     int physicsStepsLastFrame_ = 0;
     bool quitRequested_ = false;
     bool sceneFailed_ = false;
