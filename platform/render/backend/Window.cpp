@@ -93,6 +93,10 @@ void Window::SwapBuffers() {
     // every frame's commands queued and a long headless run grows without end.
     if (offscreen_) glFlush();
     SDL_GL_SwapWindow(window_);
+    // The first picture is finished before the run goes on, so the moment the
+    // engine reports it shown (what start-up is measured to) is when it is.
+    if (!firstSwapDone_) glFinish();
+    firstSwapDone_ = true;
 }
 
 glm::ivec2 Window::DrawableSize() const {

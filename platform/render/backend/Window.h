@@ -62,6 +62,7 @@ private:
     void* context_;  // SDL_GLContext
     GlApi api_;
     bool offscreen_;
+    bool firstSwapDone_ = false;
     bool mouseDown_ = false;
     std::vector<long long> fingers_;  // slot index = pointer id; -1 = free
 };
