@@ -249,7 +249,7 @@ bool ShippedLevel::ShootAt(core::GameObject& target, core::GameObject* behind) {
 
 void ShippedLevel::AimAndRelease(const Aim& aim) {
     pointer_ = centre_;
-    Push(core::InputEvent::Type::PointerDown, pointer_);
+    core::Input::PushPointer(core::InputEvent::Type::PointerDown, pointer_);
     Frames(1);
     RunFor(kZoomWait);
     for (int attempt = 0; attempt < 4; ++attempt) {
@@ -259,7 +259,7 @@ void ShippedLevel::AimAndRelease(const Aim& aim) {
         DragBy(aim.yaw - now.yaw, aim.pitch - now.pitch);
     }
     Frames(1);
-    Push(core::InputEvent::Type::PointerUp, pointer_);
+    core::Input::PushPointer(core::InputEvent::Type::PointerUp, pointer_);
     Frames(1);
 }
 
