@@ -102,15 +102,13 @@ TEST_P(SteadyFrames, ArrowsLandingAndStayingStuckAllocateNothing) {
     // The impact sound is the sound system's (its mixer queues each one-shot), not the pool's.
     ASSERT_TRUE(AudioManager::me);
     AudioManager::me->audioSource = nullptr;
-    g_count = 0;
-    g_counting = true;
+    headless::BeginOwnCodeAllocationCount();
     // More landings than the pool holds: the oldest arrows are taken again.
     for (size_t i = 0; i < stuck->arrows.size() + 3; ++i) {
         stuck->Land(ground);
         Frames(2);
     }
-    g_counting = false;
-    EXPECT_EQ(g_count, 0);
+    EXPECT_EQ(headless::EndOwnCodeAllocationCount(), 0);
     EXPECT_EQ(stuck->shownCount(), static_cast<int>(stuck->arrows.size()));
 }
 
