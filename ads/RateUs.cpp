@@ -82,7 +82,7 @@ void RateUs::Share() {
 }
 
 void RateUs::ShareText() {
-    const std::string message = "Download this amazing game here " + StorePage();
+    const std::string message = core::Strings::Format("share.text", {StorePage()});
     // Android decides how to present the targets: no chooser around it.
     device::Application::ShareText(device::Application::productName(), message, std::nullopt);
 }

@@ -19,6 +19,16 @@ void GraphicsQualitySwitch::Switch() {
 }
 
 void GraphicsQualitySwitch::ShowCurrent() {
-    if (label)
-        label->SetText(std::string(render::GraphicsQuality::Name(render::GraphicsQuality::Get())));
+    if (!label) return;
+    switch (render::GraphicsQuality::Get()) {
+        case render::Quality::Low:
+            label->SetLocalized("graphics.low");
+            break;
+        case render::Quality::Medium:
+            label->SetLocalized("graphics.medium");
+            break;
+        case render::Quality::High:
+            label->SetLocalized("graphics.high");
+            break;
+    }
 }

@@ -16,7 +16,7 @@ void AnimateCurrency::Start() {
     txt = GetComponent<ui::Text>();
     childs.clear();
     for (ui::Text* label : GetComponentsInChildren<ui::Text>()) childs.emplace_back(label);
-    if (txt) txt->SetText("+0");
+    if (txt) txt->SetText(core::Strings::Format("coins.added", {core::Strings::Number(0)}));
     defaultScale = transform().localScale();
     for (auto& label : childs)
         if (label && txt) label->SetText(txt->text);
@@ -53,8 +53,7 @@ void AnimateCurrency::Update() {
 }
 
 void AnimateCurrency::ShowCurrent() {
-    std::string shown = "+";
-    shown += std::to_string(current);  // not "+" + ...: g++ 12 warns falsely on it
+    const std::string shown = core::Strings::Format("coins.added", {core::Strings::Number(current)});
     if (txt) txt->SetText(shown);
     for (auto& label : childs)
         if (label) label->SetText(shown);

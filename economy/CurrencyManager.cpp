@@ -69,7 +69,7 @@ void CurrencyManager::Displayed() {
 }
 
 void CurrencyManager::Show() {
-    if (myText) myText->SetText(std::to_string(current));
+    if (myText) myText->SetLocalized("number", {current});
 }
 
 ARCHERY_CLASS(CurrencyManager);

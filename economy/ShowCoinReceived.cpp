@@ -14,9 +14,7 @@ const bool ShowCoinReceived::runStaticsReset_ = core::OnRunStart([] { isBusy = f
 void ShowCoinReceived::Show(int value) {
     if (AudioManager::me) AudioManager::me->Coin();
     isBusy = true;
-    std::string shown = "+";
-    shown += std::to_string(value);  // not "+" + ...: g++ 12 warns falsely on it
-    if (display) display->SetText(shown);
+    if (display) display->SetText(core::Strings::Format("coins.added", {core::Strings::Number(value)}));
     timer = kShowTime;
     gameObject().SetActive(true);
     skipOnce = true;

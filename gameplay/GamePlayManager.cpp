@@ -147,7 +147,7 @@ void GamePlayManager::Awake() {
 
     LevelSelection::CurrentLevel = LevelSelection::CompletedLevels + 1;
     const int level = LevelSelection::CurrentLevel;
-    if (levelDisplay) levelDisplay->SetText("LEVEL " + std::to_string(level));
+    if (levelDisplay) levelDisplay->SetLocalized("level.number", {level});
 
     const bool rateDue =
         _gameStart && core::PreferencesStore::GetInt("Rated", 0) == 0 &&
@@ -330,7 +330,7 @@ void GamePlayManager::LostNow(LossCause cause) {
                             : cause == LossCause::CivilianBitten ? civilianBittenMessage
                                                                  : std::string();
     auto* message = beforeMessage ? beforeMessage->GetComponent<ui::Text>() : nullptr;
-    if (message && !why.empty()) message->SetText(why);
+    if (message && !why.empty()) message->SetLocalized(why);
     core::SetActive(playScreen, false);
     hasEvent = true;
     waitForLost = kResultDelay;
@@ -541,11 +541,10 @@ void GamePlayManager::CancelRateUs() {
 
 void GamePlayManager::Share() {
     if (isProcessing) return;
-    const std::string text = "Download this amazing game here " +
-                             device::Application::storeDetailsAddress() +
-                             device::Application::identifier();
+    const std::string text = core::Strings::Format(
+        "share.text", {device::Application::storeDetailsAddress() + device::Application::identifier()});
     isProcessing = true;
-    device::Application::ShareText(device::Application::productName(), text, "Share via ...");
+    device::Application::ShareText(device::Application::productName(), text, core::Strings::Get("share.chooser"));
 }
 
 ARCHERY_CLASS(GamePlayManager);

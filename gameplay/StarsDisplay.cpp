@@ -22,7 +22,7 @@ void StarsDisplay::Start() {
 
 void StarsDisplay::Refresh() {
     if (show == "Total") {
-        if (total) total->SetText(std::to_string(LevelStars::Total()));
+        if (total) total->SetLocalized("number", {LevelStars::Total()});
         return;
     }
     int count = 0;

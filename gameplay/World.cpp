@@ -19,7 +19,7 @@ void StageWorld::Awake() {
         sun->fogEnd = look->fogEnd;
     }
     if (GamePlayManager::me && GamePlayManager::me->worldDisplay)
-        GamePlayManager::me->worldDisplay->SetText(look->worldName);
+        GamePlayManager::me->worldDisplay->SetLocalized(look->worldName);
 }
 
 ARCHERY_CLASS(World);

@@ -32,7 +32,7 @@ void LeaderBoardLayout::Create(std::vector<LeaderBoard::PlayerData>& records) {
     playerTransform.Reset();
     for (auto& record : records) {
         if (record.name == LeaderBoardManager::playerId) {
-            record.name = "YOU";
+            record.name = core::Strings::Get("leaderboard.you");
             core::GameObject* slot = core::Assets::Instantiate(*empty, content.Get());
             emptyTransform = &slot->transform();
             core::GameObject* row = core::Assets::Instantiate(*templete2, content->parent());

@@ -22,10 +22,10 @@ void SetPlayerData::Reflect(core::ClassBuilder<SetPlayerData>& c) {
 
 void SetPlayerData::Create(const LeaderBoard::PlayerData& record) {
     myData = record;
-    Show(playerRank, std::to_string(record.rank));
+    Show(playerRank, core::Strings::Number(record.rank));
     Show(playerName, record.name);
-    if (playerCoins) playerCoins->SetText(std::to_string(record.coins));
-    if (payerLevel) payerLevel->SetText("LEVEL " + std::to_string(record.level));
+    if (playerCoins) playerCoins->SetText(core::Strings::Number(record.coins));
+    if (payerLevel) payerLevel->SetText(core::Strings::Format("level.number", {core::Strings::Number(record.level)}));
 }
 
 void SetPlayerData::CheckRank() {

@@ -211,7 +211,7 @@ void CharacterSelection::Tap(const Shelf& shelf, int i) {
             if (videoBtn) videoBtn->Create();
         } else {
             for (auto& label : this->*shelf.priceLabels)
-                if (label) label->SetText(std::to_string(shelf.prices[i]));
+                if (label) label->SetText(core::Strings::Number(shelf.prices[i]));
             core::SetActive(this->*shelf.confirm, true);
         }
         return;
@@ -368,7 +368,7 @@ void CharacterSelection::ShowNumber(const core::Ref<core::GameObject>& lock, int
         core::LogError(core::ObjectPath(lock.Get()), ": a lock needs a text label on its child ", child);
         return;
     }
-    label->SetText(std::to_string(value));
+    label->SetText(core::Strings::Number(value));
 }
 
 bool CharacterSelection::ValidTile(int i, int count, const std::vector<core::Ref<core::GameObject>>& checks,

@@ -19,6 +19,7 @@
 #include "platform/core/Scenes.h"
 #include "platform/core/Screen.h"
 #include "platform/core/StaticProperty.h"
+#include "platform/core/Strings.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"

@@ -15,6 +15,10 @@ public:
     Subscription(Subscription&&) noexcept = default;
     Subscription& operator=(Subscription&&) noexcept = default;
     ~Subscription() { Reset(); }
+    bool active() const {
+        auto alive = flag_.lock();
+        return alive && *alive;
+    }
     void Reset() {
         if (auto alive = flag_.lock()) *alive = false;
         flag_.reset();

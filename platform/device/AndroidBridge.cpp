@@ -3,6 +3,7 @@
 #include <map>
 
 #include "platform/core/Log.h"
+#include "platform/core/Strings.h"
 #include "platform/device/Vibrator.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/backend/Window.h"
@@ -137,10 +138,10 @@ void ShareOnDesktop(const DesktopIntent& intent) {
     }
     std::string error;
     if (CopyToClipboard(*text, error)) {
-        Toast("Link copied to the clipboard");
+        Toast(core::Strings::Get("toast.link_copied"));
     } else {
         core::LogWarning("share: the text could not be copied: ", error);
-        Toast("Could not copy the link");
+        Toast(core::Strings::Get("toast.copy_failed"));
     }
 }
 

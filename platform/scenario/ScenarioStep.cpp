@@ -69,7 +69,19 @@ bool ReadCondition(const core::Json& j, Condition& c, std::string& error) {
     if (j.contains("text")) {
         if (!j["text"].is_object()) return error = "\"text\" maps paths to texts", false;
         for (const auto& [path, text] : j["text"].items()) {
-            if (!text.is_string()) return error = "the text of " + path + " must be a string", false;
+            if (text.is_object() && text.contains("key") && text["key"].is_string()) {
+                Condition::KeyedText keyed{path, text["key"].get<std::string>(), {}};
+                const auto numbers = text.value("numbers", core::Json::array());
+                if (!numbers.is_array()) return error = "the numbers of " + path + " must be a list", false;
+                for (const auto& n : numbers) {
+                    if (!n.is_number_integer()) return error = "the numbers of " + path + " must be whole", false;
+                    keyed.numbers.push_back(n.get<long long>());
+                }
+                c.keyedTexts.push_back(std::move(keyed));
+                continue;
+            }
+            if (!text.is_string())
+                return error = "the text of " + path + " must be a string or {\"key\": KEY}", false;
             c.texts.emplace_back(path, text.get<std::string>());
         }
     }
@@ -182,7 +194,13 @@ std::string Condition::Unmet() const {
         if (!Shown(path)) return path + (core::GameObject::FindByPath(path) ? " is hidden" : " does not exist");
     for (const auto& path : hidden)
         if (Shown(path)) return path + " is shown";
-    for (const auto& [path, text] : texts) {
+    std::vector<std::pair<std::string, std::string>> expected = texts;
+    for (const auto& keyed : keyedTexts) {
+        std::vector<std::string> values;
+        for (long long n : keyed.numbers) values.push_back(core::Strings::Number(n));
+        expected.emplace_back(keyed.path, core::Strings::Format(keyed.key, values));
+    }
+    for (const auto& [path, text] : expected) {
         const core::GameObject* o = core::GameObject::FindByPath(path);
         if (!o) return path + " does not exist";
         const std::optional<std::string> label = LabelText(*o);

@@ -18,6 +18,8 @@
 // A CONDITION is a path (shown) or an object of any of:
 //   "shown": [PATH...], "hidden": [PATH...] (absent or not shown),
 //   "text": {PATH: TEXT}, "scene": NAME, "timeScale": 0, "prefs": {KEY: VALUE}
+// where a TEXT is a string, or {"key": KEY, "numbers": [N...]}: the string
+// table's text in the language being played, so one run checks every language.
 #include <optional>
 #include <string>
 #include <utility>
@@ -30,6 +32,11 @@ namespace scenario {
 struct Condition {
     std::vector<std::string> shown, hidden;
     std::vector<std::pair<std::string, std::string>> texts;
+    struct KeyedText {
+        std::string path, key;
+        std::vector<long long> numbers;
+    };
+    std::vector<KeyedText> keyedTexts;
     std::string scene;
     std::optional<float> timeScale;
     std::vector<std::pair<std::string, core::Json>> prefs;

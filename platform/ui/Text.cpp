@@ -1,5 +1,10 @@
 #include "platform/ui/Text.h"
 
+#include <cmath>
+
+#include "platform/core/Strings.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/backend/FontAtlas.h"
 #include "platform/ui/Accessibility.h"
 #include "platform/ui/RectTransform.h"
 
@@ -12,7 +17,57 @@ void Text::Reflect(core::ClassBuilder<Text>& c) {
         .Field("fontSize", &Text::fontSize)
         .Field("bold", &Text::bold)
         .Field("alignment", &Text::alignment)
-        .Field("wrap", &Text::wrap);
+        .Field("wrap", &Text::wrap)
+        .Field("key", &Text::key)
+        .Field("numbers", &Text::numbers);
+}
+
+void Text::Awake() {
+    Graphic::Awake();
+    if (key.empty()) return;
+    Localize();
+    Follow();
+}
+
+void Text::SetLocalized(std::string textKey, std::vector<int> values) {
+    key = std::move(textKey);
+    numbers = std::move(values);
+    Localize();
+    Follow();
+}
+
+void Text::Localize() {
+    if (key.empty()) return;
+    std::vector<std::string> values;
+    values.reserve(numbers.size());
+    for (int n : numbers) values.push_back(core::Strings::Number(n));
+    text = core::Strings::Format(key, values);
+}
+
+void Text::Follow() {
+    if (languageChanged_.active()) return;
+    languageChanged_ = core::Strings::onChange.Subscribe([this] { Localize(); });
+}
+
+int Text::FittedFontSize(const render::FontAtlas& font) const {
+    const RectTransform* rt = rectTransform();
+    if (!rt || fontSize <= 0) return fontSize;
+    const core::Vector2 rect = rt->size();
+    if (fittedFor_ == fontSize && fittedRect_ == rect && fittedText_ == text) return fitted_;
+    const auto style = bold ? render::FontStyle::Bold : render::FontStyle::Regular;
+    const int smallest = std::max(1, static_cast<int>(std::ceil(fontSize * kSmallestShare)));
+    int size = fontSize;
+    // Within rounding of the glyphs' pixels, as the fit test allows.
+    constexpr float kSlack = 2;
+    for (; size > smallest; --size) {
+        const glm::vec2 need = font.Measure(text, static_cast<float>(size), style, wrap ? rect.x : 0);
+        if (need.x <= rect.x + kSlack && need.y <= rect.y + kSlack) break;
+    }
+    fittedText_ = text;
+    fittedRect_ = rect;
+    fittedFor_ = fontSize;
+    fitted_ = size;
+    return size;
 }
 
 void Text::Draw(UIDrawList& list) const {
@@ -29,7 +84,9 @@ void Text::Draw(UIDrawList& list) const {
     core::Rect r = rt->rect();
     // The font grows with the rectangle's scale on the screen (the canvas scale among it).
     float scale = r.height > 0 ? label.size.y / r.height : transform().lossyScale().y;
-    label.fontSize = static_cast<float>(fontSize) * scale;
+    const render::RenderSystem* renderer = render::RenderSystem::Current();
+    const render::FontAtlas* font = renderer ? renderer->font() : nullptr;
+    label.fontSize = static_cast<float>(font ? FittedFontSize(*font) : fontSize) * scale;
     label.maxFontSize = label.fontSize * Accessibility::TextScale();
     core::Vector2 xAxis = label.size.x > 0 ? across / label.size.x : core::Vector2(1, 0);
     core::Vector2 yAxis = label.size.y > 0 ? up / label.size.y : core::Vector2(0, 1);

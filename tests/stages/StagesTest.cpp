@@ -154,7 +154,7 @@ TEST(Stages, EachLoadsCleanlyRegistersItsTargetsAndGrantsEnoughArrows) {
         EXPECT_FALSE(look->worldName.empty());
         core::GameObject* label = StageInPlay::Find("Canvas/Home/LevelPanel/WorldDisplay");
         ASSERT_NE(label, nullptr);
-        EXPECT_EQ(label->GetComponent<ui::Text>()->text, look->worldName);
+        EXPECT_EQ(label->GetComponent<ui::Text>()->text, core::Strings::Get(look->worldName));
         ASSERT_NE(render::Light::Main(), nullptr);
         EXPECT_EQ(render::Light::Main()->skyZenith, look->skyZenith);
         ASSERT_TRUE(GamePlayManager::me);

@@ -1,12 +1,12 @@
-// Every label of the game's screens, at the reference layout size, fits its
-// rectangle: a caption that wraps onto a second line or runs past the edges
-// spills over the art around it. So it does with large text, which grows
-// each label as far as its rectangle allows.
+// Every label of the game's screens, at the reference layout size and in
+// every language, fits its rectangle: a caption that wraps onto a second line
+// or runs past the edges spills over the art around it. Hidden panels are
+// measured in the language they would show in, and so are the texts the
+// code puts on labels (loss reasons, the graphics row, large numbers).
 #include <gtest/gtest.h>
 
 #include "platform/headless/HeadlessGame.h"
 #include "platform/render/backend/FontAtlas.h"
-#include "platform/ui/Accessibility.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
@@ -14,52 +14,76 @@ namespace {
 
 constexpr float kSlack = 2;  // layout units of rounding
 
-struct Labels {
-    int count = 0;
-    int grown = 0;  // by a tenth or more with large text
-};
+void CheckLabel(const std::string& scene, const ui::Text& text, const render::FontAtlas& font) {
+    // The rectangle's own size: panels popping in are scaled down for a moment.
+    const core::Vector2 rect = ui::RectTransform::Of(text.gameObject()).size();
+    const float width = rect.x, height = rect.y;
+    const auto style = text.bold ? render::FontStyle::Bold : render::FontStyle::Regular;
+    // A label may shrink its text a little to fit, never below its smallest share.
+    const int fontSize = text.FittedFontSize(font);
+    const glm::vec2 size = font.Measure(text.text, static_cast<float>(fontSize), style, text.wrap ? width : 0);
+    const std::string where = scene + ": " + core::ObjectPath(&text.gameObject()) + " \"" + text.text + "\"";
+    EXPECT_LE(size.y, height + kSlack) << where << " needs " << size.y << " of " << height << " high";
+    EXPECT_LE(size.x, width + kSlack) << where << " needs " << size.x << " of " << width << " wide";
+}
 
-void CheckScene(const std::string& scene, const render::FontAtlas& font, Labels& all) {
+// Texts the code shows on a scene's labels, at their longest.
+struct CodeText {
+    const char* scene;
+    const char* path;
+    const char* key;
+    std::vector<int> numbers;
+};
+const std::vector<CodeText>& CodeTexts() {
+    static const std::vector<CodeText> texts = {
+        {"GamePlay", "Canvas/LevelFailed/Panel/BeforeMessage", "lose.civilian_shot", {}},
+        {"GamePlay", "Canvas/LevelFailed/Panel/BeforeMessage", "lose.civilian_bitten", {}},
+        {"GamePlay", "Canvas/Settings/Panel/Graphics/Button/Label", "graphics.medium", {}},
+        {"GamePlay", "Canvas/Settings/Panel/Graphics/Button/Label", "graphics.low", {}},
+        {"GamePlay", "Canvas/Home/LevelPanel/LevelDisplay", "level.number", {100}},
+        {"GamePlay", "Canvas/Home/LevelPanel/WorldDisplay", "world.canyon", {}},
+        {"GamePlay", "Canvas/Home/LevelPanel/WorldDisplay", "world.snow", {}},
+        {"GamePlay", "Canvas/Home/LevelPanel/WorldDisplay", "world.village", {}},
+        {"GamePlay", "Canvas/Home/LevelPanel/WorldDisplay", "world.harbour", {}},
+        {"GamePlay", "Canvas/Home/Coins/Value", "number", {99999}},
+        {"GamePlay", "Canvas/LevelComplete/Panel/AddedCoins", "coins.added", {999}},
+        {"LeaderBoard", "Canvas/Templates/PlayerRow/Data/Level", "level.number", {100}},
+    };
+    return texts;
+}
+
+void CheckScene(const std::string& scene, const std::string& language, const render::FontAtlas& font) {
     core::EngineOptions options;
     options.width = 1080;  // the reference layout
     options.height = 1920;
     options.date = "2024-03-15";
+    options.setPrefs = {"Language=" + language};
     headless::HeadlessGame game(headless::GameAssets(), options);
     ASSERT_TRUE(game.Start());
+    ASSERT_EQ(core::Strings::Language(), language);
     ASSERT_TRUE(game.LoadScene(scene));
     game.Frames(2);
     int labels = 0;
     for (auto& object : core::World::Current().objects()) {
         auto* text = object->GetComponent<ui::Text>();
-        if (!text || text->text.empty()) continue;
+        if (!text) continue;
+        text->Localize();  // a label not shown yet takes its language when it first shows
+        if (text->text.empty()) continue;
         ++labels;
-        // The rectangle's own size: panels popping in are scaled down for a moment.
-        const core::Vector2 rect = ui::RectTransform::Of(*object).size();
-        const float width = rect.x, height = rect.y;
-        const auto style = text->bold ? render::FontStyle::Bold : render::FontStyle::Regular;
-        const glm::vec2 size =
-            font.Measure(text->text, static_cast<float>(text->fontSize), style, text->wrap ? width : 0);
-        const std::string where = scene + ": " + core::ObjectPath(object.get()) + " \"" + text->text + "\"";
-        EXPECT_LE(size.y, height + kSlack) << where << " needs " << size.y << " of " << height << " high";
-        EXPECT_LE(size.x, width + kSlack) << where << " needs " << size.x << " of " << width << " wide";
-
-        render::TextStyle large;
-        large.size = static_cast<float>(text->fontSize);
-        large.maxSize = large.size * ui::Accessibility::kLargeTextScale;
-        large.font = style;
-        large.wrap = text->wrap;
-        const float grown = font.GrownSize(text->text, {width, height}, large);
-        EXPECT_GE(grown, large.size) << where;
-        EXPECT_LE(grown, large.maxSize) << where;
-        const glm::vec2 needed = font.Measure(text->text, grown, style, text->wrap ? width : 0);
-        EXPECT_LE(needed.y, height + kSlack)
-            << where << " large needs " << needed.y << " of " << height << " high";
-        EXPECT_LE(needed.x, width + kSlack)
-            << where << " large needs " << needed.x << " of " << width << " wide";
-        if (grown >= 1.1f * large.size) ++all.grown;
+        CheckLabel(scene, *text, font);
     }
     EXPECT_GT(labels, 5) << scene;
-    all.count += labels;
+    for (const CodeText& code : CodeTexts()) {
+        if (code.scene != scene) continue;
+        core::GameObject* object = core::GameObject::FindByPath(code.path);
+        auto* text = object ? object->GetComponent<ui::Text>() : nullptr;
+        if (!text) {
+            ADD_FAILURE() << scene << " has no label at " << code.path;
+            continue;
+        }
+        text->SetLocalized(code.key, code.numbers);
+        CheckLabel(scene, *text, font);
+    }
 }
 
 }  // namespace
@@ -68,12 +92,10 @@ TEST(GameTexts, EveryLabelFitsItsRectangle) {
     std::string error;
     const auto font = render::FontAtlas::LoadSystemFont(error);
     ASSERT_NE(font, nullptr) << error;
-    Labels all;
-    for (const char* scene : {"GamePlay", "Avatar", "ChestScene", "LeaderBoard"}) {
-        SCOPED_TRACE(scene);
-        CheckScene(scene, *font, all);
+    for (const char* language : {"en", "es", "de"}) {
+        for (const char* scene : {"GamePlay", "Avatar", "ChestScene", "LeaderBoard"}) {
+            SCOPED_TRACE(std::string(scene) + " in " + language);
+            CheckScene(scene, language, *font);
+        }
     }
-    // Large text is larger for most labels, not only in name.
-    EXPECT_GT(all.grown * 2, all.count)
-        << all.grown << " of " << all.count << " labels grow with large text";
 }

@@ -5,11 +5,13 @@ import pathlib
 import struct
 import zlib
 
+from .strings import localise
+
 
 def write_json(path, data, ensure_ascii=True):
     path = pathlib.Path(path)
     path.parent.mkdir(parents=True, exist_ok=True)
-    path.write_text(json.dumps(data, indent=1, ensure_ascii=ensure_ascii) + "\n", encoding="utf-8")
+    path.write_text(json.dumps(localise(data), indent=1, ensure_ascii=ensure_ascii) + "\n", encoding="utf-8")
 
 
 def write_png(path, width, rows, channels=4, level=9):

@@ -14,6 +14,7 @@ persist across scene loads (ads, analytics, sound, music). Layout is for the
 """
 from tools.contentkit import cli
 from tools.contentkit.files import write_json
+from tools.contentkit.strings import key_of
 from tools.contentkit.palette import (AMBER, BLUE, BLUE_DARK, GOLD, GREEN, GREEN_DARK, INK, NAVY, NIGHT, ORANGE,
                                       ORANGE_DARK, PANEL, PINK, PURPLE, PURPLE_DARK, RED, RED_DARK, SLATE, SLATE_DARK,
                                       SOFT, WHITE, rgba)
@@ -399,6 +400,16 @@ def switch_row(name, caption, y, setting, panel="Canvas/Settings/Panel", caption
 COMFORT = "Canvas/Settings/Comfort"
 
 
+def language_row(y):
+    """The language the game speaks: the button steps to the next one and names it in its own words."""
+    path = "Canvas/Settings/Panel/Language/Button"
+    return node("Language", rect((0, y), (820, 140)), children=[
+        node("Caption", rect((-230, 0), (340, 100)), [text("LANGUAGE", 48, WHITE, True, "MiddleLeft")]),
+        push_button("Button", "ENGLISH", (200, 0), (280, 100), SLATE, SLATE_DARK, [(path, "Switch")], font=40,
+                    extra_components=[{"type": "LanguageSwitch", "label": f"{path}/Label"}]),
+    ])
+
+
 def settings_panel():
     content = [
         volume_row("Sound", "SOUND", 520, "SoundSettings"),
@@ -421,7 +432,7 @@ def settings_panel():
                         [("Canvas/Settings/Panel/Comfort/Button", "Show")], font=44,
                         extra_components=[{"type": "PanelToggle", "panel": COMFORT}]),
         ]),
-        # Room for one more row at y = -380.
+        language_row(-380),
         push_button("DoneButton", "DONE", (0, -560), (500, 140), GREEN, GREEN_DARK,
                     [("Canvas/Settings/Panel/DoneButton", "Hide")], font=60,
                     extra_components=[{"type": "PanelToggle", "panel": "Canvas/Settings"}]),
@@ -631,8 +642,8 @@ def manager():
          "targetText": "Canvas/PlayScreen/TargetCounter/Text",
          "beforeMessage": "Canvas/LevelFailed/Panel/BeforeMessage",
          "afterMessage": "Canvas/LevelFailed/Panel/AfterMessage",
-         "civilianShotMessage": "You shot a civilian!\nAim for the zombies.",
-         "civilianBittenMessage": "A zombie bit a civilian!\nStop them sooner.",
+         "civilianShotMessage": key_of("You shot a civilian!\nAim for the zombies."),
+         "civilianBittenMessage": key_of("A zombie bit a civilian!\nStop them sooner."),
          "videoButton": "Canvas/LevelComplete/Panel/VideoButton",
          "claimButton": "Canvas/DailyReward/Panel/ClaimButton",
          "addedCoins": "Canvas/LevelComplete/Panel/AddedCoins",

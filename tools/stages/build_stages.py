@@ -41,6 +41,7 @@ import pathlib
 
 from tools.contentkit import cli
 from tools.contentkit.files import write_json
+from tools.contentkit.strings import key_of
 CHARACTER_KINDS = ("Enemy", "BombCarrier", "Zombie", "Boss", "Civilian")
 # Height of each prop from its base to its centre, so `at` is where it stands.
 PROP_HALF_HEIGHT = {
@@ -371,7 +372,7 @@ def load_worlds(path, levels):
 
 def world_asset(world):
     """The World data asset the play scene is lit by while a stage of this world is played."""
-    return {"class": "World", "worldName": world["title"], **world["light"]}
+    return {"class": "World", "worldName": key_of(world["title"]), **world["light"]}
 
 
 def main():

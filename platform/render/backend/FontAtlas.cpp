@@ -144,6 +144,10 @@ float FontAtlas::LineHeight(float size, FontStyle font) const {
     return float(face.ascent - face.descent + face.lineGap) * face.Scale(PixelSize(size));
 }
 
+bool FontAtlas::HasGlyph(char32_t c, FontStyle font) const {
+    return stbtt_FindGlyphIndex(&FaceFor(font).info, int(c)) != 0;
+}
+
 glm::vec2 FontAtlas::WhiteUv() const {
     return glm::vec2(kWhiteBlock * 0.5f / float(kAtlasSize));
 }

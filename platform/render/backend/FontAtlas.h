@@ -45,6 +45,8 @@ public:
     // The size to draw at: style.size, or larger up to style.maxSize while the
     // text still fits rectSize (wrapped at its width when the style wraps).
     float GrownSize(std::string_view text, const glm::vec2& rectSize, const TextStyle& style) const;
+    // Whether the font draws the character itself rather than its replacement glyph.
+    bool HasGlyph(char32_t c, FontStyle font = FontStyle::Regular) const;
 
     // Bakes missing glyphs, which may clear the atlas when it is full (see
     // Generation). The quads stay valid until the next call: the atlas keeps
