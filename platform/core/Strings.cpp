@@ -1,6 +1,7 @@
 #include "platform/core/Strings.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <set>
 
@@ -51,7 +52,7 @@ bool LoadTable(const std::string& language, Table& table) {
         LogError(file.string(), ": no \"strings\" object");
         return false;
     }
-    table.name = json->value("name", language);
+    table.name = json->value("languageName", language);
     table.thousandsSeparator = json->value("thousandsSeparator", std::string(","));
     for (auto it = strings->begin(); it != strings->end(); ++it) {
         if (!it.value().is_string()) {
@@ -115,8 +116,15 @@ void Strings::Start(const std::vector<std::string>& systemLanguages) {
     s.tables.clear();
     s.reportedMissing.clear();
     s.languages = {kDefaultLanguage};
+    PersistedKeys::Declare(kPreferenceKey, PersistedKeys::Kind::String);
     std::string error;
     const auto listFile = Assets::FileOf("Strings/Languages");
+    // An asset folder without a table (a test's own, a tool's): labels keep their English.
+    if (!std::filesystem::exists(listFile.parent_path())) {
+        s.languages.clear();
+        s.current = kDefaultLanguage;
+        return;
+    }
     if (auto list = Assets::ReadJson(listFile, error)) {
         const auto languages = list->find("languages");
         if (languages != list->end() && languages->is_array()) {
@@ -135,7 +143,6 @@ void Strings::Start(const std::vector<std::string>& systemLanguages) {
         s.tables.emplace(language, std::move(table));
         return false;
     });
-    PersistedKeys::Declare(kPreferenceKey, PersistedKeys::Kind::String);
 
     const std::string stored = PreferencesStore::GetString(kPreferenceKey);
     std::string chosen;
@@ -192,13 +199,14 @@ const std::string& Strings::Get(std::string_view key) {
     }
     State& s = S();
     auto [it, added] = s.reportedMissing.emplace(key);
-    if (added) LogError("the string table has no text \"", key, "\"");
+    if (added && !s.tables.empty()) LogError("the string table has no text \"", key, "\"");
     return *it;
 }
 
 bool Strings::Has(std::string_view key) {
-    const Table* english = TableOf(kDefaultLanguage);
-    return english && english->texts.count(key) > 0;
+    for (const Table* table : {TableOf(S().current), TableOf(kDefaultLanguage)})
+        if (table && table->texts.count(key) > 0) return true;
+    return false;
 }
 
 std::string Strings::Format(std::string_view key, const std::vector<std::string>& values) {

@@ -37,7 +37,8 @@ void Text::SetLocalized(std::string textKey, std::vector<int> values) {
 }
 
 void Text::Localize() {
-    if (key.empty()) return;
+    // Without the key in a table (an asset folder with none) the label keeps its English.
+    if (key.empty() || !core::Strings::Has(key)) return;
     std::vector<std::string> values;
     values.reserve(numbers.size());
     for (int n : numbers) values.push_back(core::Strings::Number(n));
@@ -49,22 +50,23 @@ void Text::Follow() {
     languageChanged_ = core::Strings::onChange.Subscribe([this] { Localize(); });
 }
 
-int Text::FittedFontSize(const render::FontAtlas& font) const {
+int Text::FittedFontSize(const render::FontAtlas& font, float scale) const {
+    const int designed = static_cast<int>(std::lround(static_cast<float>(fontSize) * scale));
     const RectTransform* rt = rectTransform();
-    if (!rt || fontSize <= 0) return fontSize;
-    const core::Vector2 rect = rt->size();
-    if (fittedFor_ == fontSize && fittedRect_ == rect && fittedText_ == text) return fitted_;
+    if (!rt || fontSize <= 0) return designed;
+    const core::Vector2 rect = rt->size() * scale;
+    if (fittedFor_ == fontSize && fittedScale_ == scale && fittedRect_ == rect && fittedText_ == text) return fitted_;
     const auto style = bold ? render::FontStyle::Bold : render::FontStyle::Regular;
-    const int smallest = std::max(1, static_cast<int>(std::ceil(fontSize * kSmallestShare)));
-    int size = fontSize;
-    // Within rounding of the glyphs' pixels, as the fit test allows.
-    constexpr float kSlack = 2;
+    const int smallest = std::max(1, static_cast<int>(std::floor(static_cast<float>(fontSize) * scale * kSmallestShare)));
+    int size = designed;
     for (; size > smallest; --size) {
+        // Wrapping breaks at the rectangle's exact width; a block may overhang its height by rounding.
         const glm::vec2 need = font.Measure(text, static_cast<float>(size), style, wrap ? rect.x : 0);
-        if (need.x <= rect.x + kSlack && need.y <= rect.y + kSlack) break;
+        if (need.x <= rect.x + (wrap ? 0 : 1) && need.y <= rect.y + 2 * scale) break;
     }
     fittedText_ = text;
     fittedRect_ = rect;
+    fittedScale_ = scale;
     fittedFor_ = fontSize;
     fitted_ = size;
     return size;
@@ -86,7 +88,7 @@ void Text::Draw(UIDrawList& list) const {
     float scale = r.height > 0 ? label.size.y / r.height : transform().lossyScale().y;
     const render::RenderSystem* renderer = render::RenderSystem::Current();
     const render::FontAtlas* font = renderer ? renderer->font() : nullptr;
-    label.fontSize = static_cast<float>(font ? FittedFontSize(*font) : fontSize) * scale;
+    label.fontSize = font ? static_cast<float>(FittedFontSize(*font, scale)) : static_cast<float>(fontSize) * scale;
     label.maxFontSize = label.fontSize * Accessibility::TextScale();
     core::Vector2 xAxis = label.size.x > 0 ? across / label.size.x : core::Vector2(1, 0);
     core::Vector2 yAxis = label.size.y > 0 ? up / label.size.y : core::Vector2(0, 1);

@@ -46,8 +46,10 @@ public:
     void Localize();
 
     static constexpr float kSmallestShare = 0.75f;
-    // The font size the text is drawn at: fontSize, or smaller so it fits its rectangle.
-    int FittedFontSize(const render::FontAtlas& font) const;
+    // The font size in screen pixels the text is drawn at when its layout is
+    // `scale` pixels a unit: fontSize, or smaller so it fits its rectangle.
+    // Fitted in whole pixels, as the glyphs are laid out.
+    int FittedFontSize(const render::FontAtlas& font, float scale = 1) const;
 
     void Awake() override;
 
@@ -59,6 +61,7 @@ private:
     // The last fit, kept while the text, size and rectangle stay the same.
     mutable std::string fittedText_;
     mutable core::Vector2 fittedRect_{-1, -1};
+    mutable float fittedScale_ = -1;
     mutable int fittedFor_ = -1, fitted_ = 0;
 };
 

@@ -478,7 +478,7 @@ TEST(Stages, TheLossPanelSaysWhetherACivilianWasShotOrBitten) {
         ASSERT_TRUE(StageInPlay::Find("Canvas/LevelFailed")->activeInHierarchy());
         const GamePlayManager& manager = *GamePlayManager::me;
         EXPECT_EQ(firstMessage(),
-                  shoot ? manager.civilianShotMessage : manager.civilianBittenMessage);
+                  core::Strings::Get(shoot ? manager.civilianShotMessage : manager.civilianBittenMessage));
         EXPECT_NE(firstMessage().find(shoot ? "shot" : "bit"), std::string::npos);
         EXPECT_FALSE(
             StageInPlay::Find("Canvas/LevelFailed/Panel/AfterMessage")->activeInHierarchy());

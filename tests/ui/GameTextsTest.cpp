@@ -17,14 +17,18 @@ constexpr float kSlack = 2;  // layout units of rounding
 void CheckLabel(const std::string& scene, const ui::Text& text, const render::FontAtlas& font) {
     // The rectangle's own size: panels popping in are scaled down for a moment.
     const core::Vector2 rect = ui::RectTransform::Of(text.gameObject()).size();
-    const float width = rect.x, height = rect.y;
     const auto style = text.bold ? render::FontStyle::Bold : render::FontStyle::Regular;
-    // A label may shrink its text a little to fit, never below its smallest share.
-    const int fontSize = text.FittedFontSize(font);
-    const glm::vec2 size = font.Measure(text.text, static_cast<float>(fontSize), style, text.wrap ? width : 0);
-    const std::string where = scene + ": " + core::ObjectPath(&text.gameObject()) + " \"" + text.text + "\"";
-    EXPECT_LE(size.y, height + kSlack) << where << " needs " << size.y << " of " << height << " high";
-    EXPECT_LE(size.x, width + kSlack) << where << " needs " << size.x << " of " << width << " wide";
+    // At the reference size and on a screen half as big, where whole pixels round differently.
+    for (float scale : {1.0f, 0.5f}) {
+        const float width = rect.x * scale, height = rect.y * scale;
+        // A label may shrink its text a little to fit, never below its smallest share.
+        const int fontSize = text.FittedFontSize(font, scale);
+        const glm::vec2 size = font.Measure(text.text, static_cast<float>(fontSize), style, text.wrap ? width : 0);
+        const std::string where = scene + ": " + core::ObjectPath(&text.gameObject()) + " \"" + text.text +
+                                  "\" at scale " + std::to_string(scale);
+        EXPECT_LE(size.y, height + kSlack * scale) << where << " needs " << size.y << " of " << height << " high";
+        EXPECT_LE(size.x, width + kSlack * scale) << where << " needs " << size.x << " of " << width << " wide";
+    }
 }
 
 // Texts the code shows on a scene's labels, at their longest.
