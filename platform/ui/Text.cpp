@@ -1,5 +1,6 @@
 #include "platform/ui/Text.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/Strings.h"
@@ -50,6 +51,26 @@ void Text::Follow() {
     languageChanged_ = core::Strings::onChange.Subscribe([this] { Localize(); });
 }
 
+namespace {
+// The width of the widest word: wrapping breaks a word wider than the rectangle inside it.
+float WidestWord(const render::FontAtlas& font, const std::string& text, float size, render::FontStyle style) {
+    float widest = 0;
+    size_t begin = 0;
+    while (begin < text.size()) {
+        size_t end = text.find_first_of(" \t\n", begin);
+        if (end == std::string::npos) end = text.size();
+        if (end > begin)
+            widest = std::max(widest, font.Measure(std::string_view(text).substr(begin, end - begin), size, style).x);
+        begin = end + 1;
+    }
+    return widest;
+}
+}  // namespace
+
+float Text::WidestWordWidth(const render::FontAtlas& font, float size) const {
+    return WidestWord(font, text, size, bold ? render::FontStyle::Bold : render::FontStyle::Regular);
+}
+
 int Text::FittedFontSize(const render::FontAtlas& font, float scale) const {
     const int designed = static_cast<int>(std::lround(static_cast<float>(fontSize) * scale));
     const RectTransform* rt = rectTransform();
@@ -62,7 +83,9 @@ int Text::FittedFontSize(const render::FontAtlas& font, float scale) const {
     for (; size > smallest; --size) {
         // Wrapping breaks at the rectangle's exact width; a block may overhang its height by rounding.
         const glm::vec2 need = font.Measure(text, static_cast<float>(size), style, wrap ? rect.x : 0);
-        if (need.x <= rect.x + (wrap ? 0 : 1) && need.y <= rect.y + 2 * scale) break;
+        if (need.x <= rect.x + (wrap ? 0 : 1) && need.y <= rect.y + 2 * scale &&
+            WidestWord(font, text, static_cast<float>(size), style) <= rect.x)
+            break;
     }
     fittedText_ = text;
     fittedRect_ = rect;

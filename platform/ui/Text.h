@@ -50,6 +50,8 @@ public:
     // `scale` pixels a unit: fontSize, or smaller so it fits its rectangle.
     // Fitted in whole pixels, as the glyphs are laid out.
     int FittedFontSize(const render::FontAtlas& font, float scale = 1) const;
+    // At that size a word wider than this breaks inside itself.
+    float WidestWordWidth(const render::FontAtlas& font, float size) const;
 
     void Awake() override;
 

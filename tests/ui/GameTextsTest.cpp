@@ -28,6 +28,8 @@ void CheckLabel(const std::string& scene, const ui::Text& text, const render::Fo
                                   "\" at scale " + std::to_string(scale);
         EXPECT_LE(size.y, height + kSlack * scale) << where << " needs " << size.y << " of " << height << " high";
         EXPECT_LE(size.x, width + kSlack * scale) << where << " needs " << size.x << " of " << width << " wide";
+        const float word = text.WidestWordWidth(font, static_cast<float>(fontSize));
+        EXPECT_LE(word, width) << where << " breaks a word " << word << " wide in " << width;
     }
 }
 

@@ -152,7 +152,7 @@ def star_total(pos):
                                                       "total": "Canvas/Home/StarTotal/Value"}], [
         node("Icon", rect((-112, 2), (90, 90)), [text("★", 70, GOLD, True)]),
         node("Value", rect((-18, 0), (120, 90)), [text("0", 56, WHITE, True)]),
-        node("Caption", rect((92, -2), (120, 60)), [text("STARS", 32, SOFT, True)]),
+        node("Caption", rect((100, -2), (160, 60)), [text("STARS", 32, SOFT, True)]),
     ])
 
 
