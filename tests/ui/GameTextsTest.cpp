@@ -2,11 +2,14 @@
 // every language, fits its rectangle: a caption that wraps onto a second line
 // or runs past the edges spills over the art around it. Hidden panels are
 // measured in the language they would show in, and so are the texts the
-// code puts on labels (loss reasons, the graphics row, large numbers).
+// code puts on labels (loss reasons, the graphics row, large numbers). So
+// they do with large text, which grows each label as far as its rectangle
+// allows.
 #include <gtest/gtest.h>
 
 #include "platform/headless/HeadlessGame.h"
 #include "platform/render/backend/FontAtlas.h"
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
@@ -14,7 +17,30 @@ namespace {
 
 constexpr float kSlack = 2;  // layout units of rounding
 
-void CheckLabel(const std::string& scene, const ui::Text& text, const render::FontAtlas& font) {
+struct Labels {
+    int count = 0;
+    int grown = 0;  // by a tenth or more with large text
+};
+
+// With large text the label grows from the size it is drawn at, and still fits.
+void CheckLargeText(const std::string& where, const ui::Text& text, const render::FontAtlas& font,
+                    const core::Vector2& rect, Labels& all) {
+    render::TextStyle large;
+    large.size = static_cast<float>(text.FittedFontSize(font, 1.0f));
+    large.maxSize = large.size * ui::Accessibility::kLargeTextScale;
+    large.font = text.bold ? render::FontStyle::Bold : render::FontStyle::Regular;
+    large.wrap = text.wrap;
+    const float grown = font.GrownSize(text.text, {rect.x, rect.y}, large);
+    EXPECT_GE(grown, large.size) << where;
+    EXPECT_LE(grown, large.maxSize) << where;
+    const glm::vec2 needed = font.Measure(text.text, grown, large.font, text.wrap ? rect.x : 0);
+    EXPECT_LE(needed.y, rect.y + kSlack) << where << " large needs " << needed.y << " of " << rect.y << " high";
+    EXPECT_LE(needed.x, rect.x + kSlack) << where << " large needs " << needed.x << " of " << rect.x << " wide";
+    ++all.count;
+    if (grown >= 1.1f * large.size) ++all.grown;
+}
+
+void CheckLabel(const std::string& scene, const ui::Text& text, const render::FontAtlas& font, Labels& all) {
     // The rectangle's own size: panels popping in are scaled down for a moment.
     const core::Vector2 rect = ui::RectTransform::Of(text.gameObject()).size();
     const auto style = text.bold ? render::FontStyle::Bold : render::FontStyle::Regular;
@@ -30,6 +56,7 @@ void CheckLabel(const std::string& scene, const ui::Text& text, const render::Fo
         EXPECT_LE(size.x, width + kSlack * scale) << where << " needs " << size.x << " of " << width << " wide";
         const float word = text.WidestWordWidth(font, static_cast<float>(fontSize));
         EXPECT_LE(word, width) << where << " breaks a word " << word << " wide in " << width;
+        if (scale == 1.0f) CheckLargeText(where, text, font, rect, all);
     }
 }
 
@@ -58,7 +85,8 @@ const std::vector<CodeText>& CodeTexts() {
     return texts;
 }
 
-void CheckScene(const std::string& scene, const std::string& language, const render::FontAtlas& font) {
+void CheckScene(const std::string& scene, const std::string& language, const render::FontAtlas& font,
+                Labels& all) {
     core::EngineOptions options;
     options.width = 1080;  // the reference layout
     options.height = 1920;
@@ -76,7 +104,7 @@ void CheckScene(const std::string& scene, const std::string& language, const ren
         text->Localize();  // a label not shown yet takes its language when it first shows
         if (text->text.empty()) continue;
         ++labels;
-        CheckLabel(scene, *text, font);
+        CheckLabel(scene, *text, font, all);
     }
     EXPECT_GT(labels, 5) << scene;
     for (const CodeText& code : CodeTexts()) {
@@ -88,7 +116,7 @@ void CheckScene(const std::string& scene, const std::string& language, const ren
             continue;
         }
         text->SetLocalized(code.key, code.numbers);
-        CheckLabel(scene, *text, font);
+        CheckLabel(scene, *text, font, all);
     }
 }
 
@@ -98,10 +126,13 @@ TEST(GameTexts, EveryLabelFitsItsRectangle) {
     std::string error;
     const auto font = render::FontAtlas::LoadSystemFont(error);
     ASSERT_NE(font, nullptr) << error;
+    Labels all;
     for (const char* language : {"en", "es", "de"}) {
         for (const char* scene : {"GamePlay", "Avatar", "ChestScene", "LeaderBoard"}) {
             SCOPED_TRACE(std::string(scene) + " in " + language);
-            CheckScene(scene, language, *font);
+            CheckScene(scene, language, *font, all);
         }
     }
+    // Large text is larger for most labels, not only in name.
+    EXPECT_GT(all.grown * 2, all.count) << all.grown << " of " << all.count << " labels grow with large text";
 }
