@@ -33,9 +33,9 @@ TEST(AudioSystem, HeadlessRunsPlaySilentlyWithoutWaiting) {
 TEST(AudioSystem, PreloadedSoundsMatchAFreshDecodeWhenAskedForAtAnyMoment) {
     const std::vector<std::string> sounds{"sounds/music", "sounds/blast", "sounds/lose", "sounds/coin"};
     {
-        AudioGame game;
+        SoundGame game;
         ASSERT_TRUE(game.Start());
-        audio::AudioSystem& system = AudioGame::Sound();
+        audio::AudioSystem& system = SoundGame::Sound();
         for (const std::string& s : sounds) system.Preload(s);
         // Behind the music in the queue: not yet decoded when asked for.
         const auto coin = system.Clip("sounds/coin");
@@ -52,9 +52,9 @@ TEST(AudioSystem, PreloadedSoundsMatchAFreshDecodeWhenAskedForAtAnyMoment) {
         }
         EXPECT_EQ(system.Clip("sounds/coin"), coin) << "decoded once";
     }
-    AudioGame game;
+    SoundGame game;
     ASSERT_TRUE(game.Start());
-    for (const std::string& s : sounds) AudioGame::Sound().Preload(s);
+    for (const std::string& s : sounds) SoundGame::Sound().Preload(s);
 }  // ends with sounds still queued: neither waits for them nor crashes
 
 TEST(AudioSystem, AMissingSoundIsLoggedOnceAndStaysQuiet) {
