@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/audio/ClipDecoding.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -76,7 +77,15 @@ void AudioSystem::Preload(const std::string& path) {
     }
     queuedOrStopping_.notify_one();
     // The device only reads its rate, so decoding beside the main thread is safe.
-    if (!worker_.joinable()) worker_ = std::thread([this] { DecodeQueued(); });
+    if (DecodesOnWorkerThread() && !worker_.joinable()) worker_ = std::thread([this] { DecodeQueued(); });
+}
+
+void AudioSystem::EndFrame() {
+    // No worker shares the queue here, so it needs no lock.
+    if (DecodesOnWorkerThread() || queue_.empty()) return;
+    Entry& entry = *queue_.front();
+    queue_.pop_front();
+    Finish(entry.file, entry, device_.LoadClip(entry.file));
 }
 
 void AudioSystem::DecodeQueued() {

@@ -3,8 +3,9 @@
 // and wherever no speakers open) and the sounds of the asset folder, each
 // decoded once. Audio sources play through it. Sounds a scene or template
 // names are decoded in the background as it loads, so playing one later
-// never waits for a file. One worker thread decodes them in turn; a run that
-// ends drops the sounds still waiting rather than decode them for nothing.
+// never waits for a file. One worker thread decodes them in turn (in a page,
+// which has one thread, the frame's end decodes one after it is drawn); a run
+// that ends drops the sounds still waiting rather than decode them for nothing.
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -33,6 +34,8 @@ public:
     std::shared_ptr<const AudioClip> Clip(const std::string& path);
     // Queues the sound for the decoding thread, unless it is known already.
     void Preload(const std::string& path);
+    // Where no decoding thread runs, decodes the first queued sound.
+    void EndFrame() override;
 
     // At a fixed volume (clamped to 0..1); one-shots overlap.
     void PlayOneShot(const std::string& path, float volume);

@@ -233,7 +233,7 @@ def main():
             print("first arrow hit: 1/2")
             game.wait("the world moving again",
                       lambda s, o: s["timeScale"] == 1 and not Game.shown(o, "PlayerRig/Arrow"), 15)
-            time.sleep(1.0)
+            time.sleep(1.5)  # as long as the native steps pause, so the pictures match
             game.aim_and_release(*SHOTS[1])
             game.wait_shown(NEXT, 20)
             time.sleep(2.5)

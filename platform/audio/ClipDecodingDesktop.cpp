@@ -1,0 +1,7 @@
+#include "platform/audio/ClipDecoding.h"
+
+namespace audio {
+
+bool DecodesOnWorkerThread() { return true; }
+
+}  // namespace audio
