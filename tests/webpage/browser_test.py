@@ -49,6 +49,9 @@ class Game:
 
     def __init__(self, browser):
         self.browser = browser
+        # How far a page pixel turns the view, learnt from the drags (the canvas scales them).
+        self.pixels_per_degree = [8.0, 8.0]
+        self.last_aim = None
 
     def state(self):
         text = self.browser.evaluate(
@@ -111,10 +114,16 @@ class Game:
 
     def try_aim(self, yaw, pitch):
         browser = self.browser
+        # Down where the coming drag stays on the page: the view swings back to
+        # the last aim when the finger lands, and a finger that leaves the page
+        # lets the arrow go.
         x, y = self.point(OVERLAY)
+        start = self.last_aim or self.facing()
+        pixels_per_degree = self.pixels_per_degree
+        x -= (yaw - start[0]) * pixels_per_degree[0] / 2
+        y -= (pitch - start[1]) * pixels_per_degree[1] / 2
         browser.touch("touchStart", x, y)
         time.sleep(0.5)
-        pixels_per_degree = [8.0, 8.0]
         last_move, last_facing = None, None
         still = 0
         for _ in range(40):
@@ -130,6 +139,7 @@ class Game:
             if abs(error[0]) < 0.3 and abs(error[1]) < 0.3:
                 self.frames(2)
                 browser.touch("touchEnd", x, y)
+                self.last_aim = facing
                 return True
             if still >= 4:
                 break
