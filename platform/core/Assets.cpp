@@ -1,5 +1,6 @@
 #include "platform/core/Assets.h"
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -23,6 +24,30 @@ std::map<std::string, std::unique_ptr<Template>, std::less<>>& TemplateCache() {
 std::map<std::string, std::shared_ptr<void>, std::less<>>& DataCache() {
     static std::map<std::string, std::shared_ptr<void>, std::less<>> cache;
     return cache;
+}
+
+// What ClearCache dropped from the caches. Live components may still point at
+// it, so it stays alive for the run; a reload whose file reads the same takes
+// its old copy back, so loading the same files again and again (every new
+// engine, every test that rewrites an asset) costs no more memory.
+struct RetiredData {
+    std::string file;
+    const ClassInfo* info;
+    Json source;
+    std::shared_ptr<void> data;
+};
+std::vector<std::unique_ptr<Template>>& RetiredTemplates() {
+    static std::vector<std::unique_ptr<Template>> retired;
+    return retired;
+}
+std::vector<RetiredData>& RetiredDataAssets() {
+    static std::vector<RetiredData> retired;
+    return retired;
+}
+// The cache's source for each loaded data asset, to compare on a reload.
+std::map<std::string, RetiredData, std::less<>>& DataSources() {
+    static std::map<std::string, RetiredData, std::less<>> sources;
+    return sources;
 }
 
 const std::initializer_list<std::string_view> kComponentReserved = {"type", "enabled"};
@@ -365,7 +390,17 @@ const Template* Assets::LoadTemplate(std::string_view path) {
         cache.emplace(std::string(path), nullptr);
         return nullptr;
     }
-    auto t = std::make_unique<Template>(Template{std::string(path), file.string(), std::move(*json)});
+    auto& retired = RetiredTemplates();
+    auto same = std::find_if(retired.begin(), retired.end(), [&](const auto& old) {
+        return old->path == path && old->file == file.string() && old->root == *json;
+    });
+    std::unique_ptr<Template> t;
+    if (same != retired.end()) {
+        t = std::move(*same);
+        retired.erase(same);
+    } else {
+        t = std::make_unique<Template>(Template{std::string(path), file.string(), std::move(*json)});
+    }
     return cache.emplace(std::string(path), std::move(t)).first->second.get();
 }
 
@@ -496,22 +531,40 @@ void* Assets::LoadDataOf(std::string_view path, const ClassInfo& expected) {
         ctx.field = "class";
         ctx.Error("expected a data asset of class " + expected.name + "; using defaults");
     } else {
+        auto& retired = RetiredDataAssets();
+        auto same = std::find_if(retired.begin(), retired.end(), [&](const RetiredData& old) {
+            return old.file == file.string() && old.info == &expected && old.source == *json;
+        });
+        if (same != retired.end()) {
+            DataSources()[std::string(path)] = std::move(*same);
+            retired.erase(same);
+            return cache.emplace(std::string(path), DataSources()[std::string(path)].data).first->second.get();
+        }
         ReadFields(data.get(), expected, *json, ctx, {"class"});
+        DataSources()[std::string(path)] = RetiredData{file.string(), &expected, std::move(*json), data};
     }
     return cache.emplace(std::string(path), std::move(data)).first->second.get();
 }
 
 void Assets::ClearCache() {
-    // Live components may still point at what was loaded: keep the old copies
-    // alive for the run, so a reload never leaves a dangling template or data asset.
-    static std::vector<std::unique_ptr<Template>> retiredTemplates;
-    static std::vector<std::shared_ptr<void>> retiredData;
+    // Live components may still point at what was loaded: the old copies stay
+    // alive (retired), so a reload never leaves a dangling template or data asset.
     for (auto& [path, t] : TemplateCache())
-        if (t) retiredTemplates.push_back(std::move(t));
-    for (auto& [path, d] : DataCache()) retiredData.push_back(std::move(d));
+        if (t) RetiredTemplates().push_back(std::move(t));
+    for (auto& [path, d] : DataCache()) {
+        auto source = DataSources().find(path);
+        if (source != DataSources().end() && source->second.data == d) {
+            RetiredDataAssets().push_back(std::move(source->second));
+        } else {  // read with defaults after an error: kept, but never taken back
+            RetiredDataAssets().push_back(RetiredData{"", nullptr, Json(), std::move(d)});
+        }
+    }
     TemplateCache().clear();
     DataCache().clear();
+    DataSources().clear();
 }
+
+size_t Assets::RetiredCount() { return RetiredTemplates().size() + RetiredDataAssets().size(); }
 
 void FieldCodec<TemplateRef>::Read(TemplateRef& out, const Json& value, LoadContext& ctx) {
     out.asset = nullptr;

@@ -56,6 +56,8 @@ public:
     // Reads templates and data again on next use (tests that write assets, tools that
     // rebuild them); what was handed out before stays valid.
     static void ClearCache();
+    // Old copies ClearCache keeps alive because something may still point at them.
+    static size_t RetiredCount();
 };
 
 // A reference to a template asset, written as its path.

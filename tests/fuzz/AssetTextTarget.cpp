@@ -62,8 +62,11 @@ int AssetText(const uint8_t* data, size_t size) {
         core::Assets::Instantiate(&asset);
     }
     (void)core::DumpWorld();
+    // Every input starts from an empty world: no frame runs here, so the
+    // starts, invokes and persistent objects an input leaves behind would
+    // otherwise pile up and make each later input slower than the last.
     core::World& world = core::World::Current();
-    world.DestroyAllExceptPersistent();
+    world.Clear();
     world.FlushDestroys();
     return 0;
 }
