@@ -10,7 +10,10 @@ function(archery_precompile_headers dir)
     get_target_property(type ${target} TYPE)
     get_target_property(sources ${target} SOURCES)
     list(FILTER sources INCLUDE REGEX "\\.cpp$")
-    if(sources AND type MATCHES "^(OBJECT_LIBRARY|STATIC_LIBRARY|EXECUTABLE)$")
+    # The engine core itself is what the header gathers, and its files keep
+    # helpers of their own in namespace core.
+    if(sources AND type MATCHES "^(OBJECT_LIBRARY|STATIC_LIBRARY|EXECUTABLE)$"
+       AND NOT target STREQUAL "archery_core")
       target_precompile_headers(${target} PRIVATE "${CMAKE_SOURCE_DIR}/platform/core/Core.h")
     endif()
   endforeach()

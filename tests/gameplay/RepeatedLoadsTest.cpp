@@ -41,7 +41,7 @@ TEST(RepeatedLoads, EachNewGameOnTheSameAssetsTakesBackWhatTheLastOneLoaded) {
     for (int run = 1; run <= 6; ++run) {
         headless::HeadlessGame game(headless::GameAssets());
         ASSERT_TRUE(game.Start());
-        OpenLevel(game, run);
+        for (int level = 1; level <= 3; ++level) OpenLevel(game, level);
         if (run == 2) {
             retiredAfterSecond = core::Assets::RetiredCount();
             heapAfterSecond = HeapInUse();
