@@ -58,7 +58,10 @@ std::string Exchange(int port, const std::string& request) {
     char buffer[4096];
     for (;;) {
         pollfd ready{s, POLLIN, 0};
-        if (poll(&ready, 1, 5000) <= 0) __builtin_trap();  // the service hung on a request
+        // The service hung on a request. Longer than the front's own read and
+        // idle time-outs (5 s), so a machine too busy to run the front for a
+        // while is not taken for a hang.
+        if (poll(&ready, 1, 15000) <= 0) __builtin_trap();
         const ssize_t n = recv(s, buffer, sizeof buffer, 0);
         if (n <= 0) break;
         answer.append(buffer, static_cast<size_t>(n));
