@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/render/Camera.h"
@@ -50,6 +51,31 @@ bool SameSprite(const Drawable& d, const render::SpriteRenderer& s,
                 const std::vector<std::string>& names) {
     return d.kind == Drawable::Kind::Sprite && names[d.asset] == s.sprite &&
            d.spriteSize == s.size && d.pivot == s.pivot;
+}
+
+// The walk over every drawn thing is bound by memory, not work: each
+// renderer leads to its object, its transform and its parents, one fetch
+// after the other. Asking for the things a few steps ahead early lets those
+// fetches overlap instead of queueing (frozen props, most of what a stage
+// draws, are otherwise nothing but waits).
+constexpr size_t kAhead = 6;  // steps between two stages of the fetches asked for ahead
+
+void Fetch(const void* at, size_t bytes) {
+    const char* p = static_cast<const char*>(at);
+    for (size_t offset = 0; offset < bytes; offset += 64) __builtin_prefetch(p + offset);
+}
+
+// Stage by stage, each from what the stage before brought in: the renderer,
+// its object, its transform, then the transform's parent.
+template <class R>
+void FetchAhead(const std::vector<R*>& all, size_t i) {
+    if (i + 4 * kAhead < all.size()) Fetch(all[i + 4 * kAhead], sizeof(R));
+    if (i + 3 * kAhead < all.size()) Fetch(&all[i + 3 * kAhead]->gameObject(), sizeof(core::GameObject));
+    if (i + 2 * kAhead < all.size())
+        Fetch(&all[i + 2 * kAhead]->gameObject().transform(), sizeof(core::Transform));
+    if (i + kAhead < all.size())
+        if (const core::Transform* parent = all[i + kAhead]->gameObject().transform().parent())
+            Fetch(parent, sizeof(core::Transform));
 }
 
 }  // namespace
@@ -155,7 +181,12 @@ void Recorder::RecordCameras(FrameHeader& header) {
 }
 
 void Recorder::RecordChanges(FrameHeader& header) {
-    for (render::MeshRenderer* r : render::MeshRenderer::All()) {
+    const auto& meshes = render::MeshRenderer::All();
+    for (size_t i = 0; i < meshes.size(); ++i) {
+        FetchAhead(meshes, i);
+        if (i + 2 * kAhead < meshes.size()) FetchSlotIndex(*meshes[i + 2 * kAhead]);
+        if (i + kAhead < meshes.size()) FetchSlot(*meshes[i + kAhead]);
+        render::MeshRenderer* r = meshes[i];
         uint32_t id = ExistingSlot(*r);
         if (id == kNoSlot || !SameMesh(slots_[id].draw, *r, names_)) {
             Drawable d;
@@ -171,7 +202,12 @@ void Recorder::RecordChanges(FrameHeader& header) {
         }
         Observe(id, r->transform(), r->material.color, header);
     }
-    for (render::SpriteRenderer* s : render::SpriteRenderer::All()) {
+    const auto& sprites = render::SpriteRenderer::All();
+    for (size_t i = 0; i < sprites.size(); ++i) {
+        FetchAhead(sprites, i);
+        if (i + 2 * kAhead < sprites.size()) FetchSlotIndex(*sprites[i + 2 * kAhead]);
+        if (i + kAhead < sprites.size()) FetchSlot(*sprites[i + kAhead]);
+        render::SpriteRenderer* s = sprites[i];
         uint32_t id = ExistingSlot(*s);
         if (id == kNoSlot || !SameSprite(slots_[id].draw, *s, names_)) {
             Drawable d;
@@ -266,6 +302,17 @@ void Recorder::RecordParticles(FrameHeader& header) {
         }
         ++header.batches;
     }
+}
+
+void Recorder::FetchSlotIndex(const core::Object& thing) const {
+    if (thing.HandleIndex() < slotOfHandle_.size()) __builtin_prefetch(&slotOfHandle_[thing.HandleIndex()]);
+}
+
+void Recorder::FetchSlot(const core::Object& thing) const {
+    const uint32_t index = thing.HandleIndex();
+    if (index >= slotOfHandle_.size() || slotOfHandle_[index] == 0) return;
+    // What recording reads of a slot; the states kept for playback lie after.
+    Fetch(&slots_[slotOfHandle_[index] - 1], offsetof(Slot, base));
 }
 
 uint32_t Recorder::ExistingSlot(const core::Object& thing) const {

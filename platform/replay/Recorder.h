@@ -137,6 +137,10 @@ private:
     void RecordParticles(FrameHeader& header);
     // The slot recording this component (or transform); none when it has none yet.
     uint32_t ExistingSlot(const core::Object& thing) const;
+    // Ask early for what finding a thing's slot reads, for a thing the walk
+    // reaches a few steps on: first the index entry, then the slot.
+    void FetchSlotIndex(const core::Object& thing) const;
+    void FetchSlot(const core::Object& thing) const;
     // A new slot for it; the one it had before, if any, is retired.
     uint32_t NewSlot(const core::Object& thing, const Drawable& draw);
     void FreeSlot(uint32_t id);
