@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/core/TransformChanges.h"
 #include "platform/render/Camera.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
@@ -17,9 +18,10 @@ namespace {
 
 Recorder* g_current = nullptr;
 
-const bool registered = core::RegisterSystem(core::SystemOrder::Replay, [](const core::EngineOptions&) {
-    return std::unique_ptr<core::EngineSystem>(std::make_unique<Recorder>());
-});
+const bool registered =
+    core::RegisterSystem(core::SystemOrder::Replay, [](const core::EngineOptions&) {
+        return std::unique_ptr<core::EngineSystem>(std::make_unique<Recorder>());
+    });
 
 constexpr uint32_t kNoSlot = 0xffffffffu;
 // Room reserved up front, so a stage's first seconds allocate nothing.
@@ -54,10 +56,9 @@ bool SameSprite(const Drawable& d, const render::SpriteRenderer& s,
 }
 
 // The walk over every drawn thing is bound by memory, not work: each
-// renderer leads to its object, its transform and its parents, one fetch
-// after the other. Asking for the things a few steps ahead early lets those
-// fetches overlap instead of queueing (frozen props, most of what a stage
-// draws, are otherwise nothing but waits).
+// renderer leads to its object and its slot, one fetch after the other. Asking for the things a few
+// steps ahead early lets those fetches overlap instead of queueing (frozen props, most of what a
+// stage draws, are otherwise nothing but waits).
 constexpr size_t kAhead = 6;  // steps between two stages of the fetches asked for ahead
 
 void Fetch(const void* at, size_t bytes) {
@@ -66,16 +67,12 @@ void Fetch(const void* at, size_t bytes) {
 }
 
 // Stage by stage, each from what the stage before brought in: the renderer,
-// its object, its transform, then the transform's parent.
+// then its object (the transform is only read when it moved).
 template <class R>
 void FetchAhead(const std::vector<R*>& all, size_t i) {
-    if (i + 4 * kAhead < all.size()) Fetch(all[i + 4 * kAhead], sizeof(R));
-    if (i + 3 * kAhead < all.size()) Fetch(&all[i + 3 * kAhead]->gameObject(), sizeof(core::GameObject));
+    if (i + 3 * kAhead < all.size()) Fetch(all[i + 3 * kAhead], sizeof(R));
     if (i + 2 * kAhead < all.size())
-        Fetch(&all[i + 2 * kAhead]->gameObject().transform(), sizeof(core::Transform));
-    if (i + kAhead < all.size())
-        if (const core::Transform* parent = all[i + kAhead]->gameObject().transform().parent())
-            Fetch(parent, sizeof(core::Transform));
+        Fetch(&all[i + 2 * kAhead]->gameObject(), sizeof(core::GameObject));
 }
 
 }  // namespace
@@ -106,6 +103,7 @@ Recorder::Recorder()
     slots_.reserve(kReservedSlots);
     freeSlots_.reserve(kReservedSlots);
     slotOfHandle_.reserve(kReservedHandles);
+    walkedIn_.reserve(kReservedHandles);
     names_.push_back("");  // index 0: no texture
     nameIndex_[""] = 0;
     g_current = this;
@@ -129,13 +127,20 @@ size_t Recorder::MemoryBytes() const {
         nameIndex_.bucket_count() * sizeof(void*) + nameIndex_.size() * (sizeof(std::string) + 32);
     return ring_.MemoryBytes() + frame_.capacity() + slots_.capacity() * sizeof(Slot) +
            freeSlots_.capacity() * sizeof(uint32_t) + slotOfHandle_.capacity() * sizeof(uint32_t) +
+           walkedIn_.capacity() * sizeof(uint64_t) +
            followed_.capacity() * sizeof(core::Ref<core::Transform>) + names;
 }
 
 // ---- recording ----
 
 void Recorder::Render() {
-    if (!playing_) Record();
+    if (!playing_) {
+        Record();
+        return;
+    }
+    // What moves during playback is looked at again once recording resumes.
+    core::TransformChanges::Clear();
+    everythingMoved_ = true;
 }
 
 void Recorder::Record() {
@@ -180,7 +185,35 @@ void Recorder::RecordCameras(FrameHeader& header) {
     }
 }
 
+void Recorder::MarkMoved() {
+    if (everythingMoved_ || core::TransformChanges::overflowed()) {
+        for (Slot& s : slots_) s.moved = true;
+    } else {
+        for (const auto& e : core::TransformChanges::Listed())
+            if (const core::Object* o =
+                    core::HandleTable::Resolve(e.handleIndex, e.handleGeneration))
+                MarkSubtreeMoved(*static_cast<const core::Transform*>(o));
+    }
+    everythingMoved_ = false;
+    core::TransformChanges::Clear();
+}
+
+void Recorder::MarkSubtreeMoved(const core::Transform& t) {
+    // A transform changes several times a frame (an animated bone: position,
+    // then rotation), and a parent's walk covers its children: each subtree once.
+    const uint32_t index = t.HandleIndex();
+    if (index >= walkedIn_.size())
+        walkedIn_.resize(std::max<size_t>(index + 1, walkedIn_.capacity()), 0);
+    if (walkedIn_[index] == frameNumber_) return;
+    walkedIn_[index] = frameNumber_;
+    // The transform is a component of its object too: a followed one is marked here.
+    for (const auto& c : t.gameObject().components())
+        if (const uint32_t id = ExistingSlot(*c); id != kNoSlot) slots_[id].moved = true;
+    for (const core::Transform* child : t.children()) MarkSubtreeMoved(*child);
+}
+
 void Recorder::RecordChanges(FrameHeader& header) {
+    MarkMoved();
     const auto& meshes = render::MeshRenderer::All();
     for (size_t i = 0; i < meshes.size(); ++i) {
         FetchAhead(meshes, i);
@@ -250,13 +283,13 @@ void Recorder::Observe(uint32_t id, const core::Transform& t, const core::Color&
     Slot& s = slots_[id];
     const uint64_t now = frameNumber_;
     s.seen = now;
-    const Stamp stamp = StampOf(t);
     const int layer = t.gameObject().layer;
     // Most of what is drawn (frozen props above all) is as it was: that is told
-    // from the stamp and the colour as given, before anything is worked out.
-    if (s.live.visible && s.stamp == stamp && s.color == color && layer == s.live.pose.layer) return;
+    // from the transforms listed as changed and the colour as given, before
+    // anything is worked out or the transform is read.
+    if (s.live.visible && !s.moved && s.color == color && layer == s.live.pose.layer) return;
     s.color = color;
-    s.stamp = stamp;
+    s.moved = false;
     core::Matrix4 model = WorldOf(t);
     if (s.draw.kind == Drawable::Kind::Mesh)
         model = model * glm::translate(core::Matrix4(1), s.draw.center) *
@@ -305,7 +338,8 @@ void Recorder::RecordParticles(FrameHeader& header) {
 }
 
 void Recorder::FetchSlotIndex(const core::Object& thing) const {
-    if (thing.HandleIndex() < slotOfHandle_.size()) __builtin_prefetch(&slotOfHandle_[thing.HandleIndex()]);
+    if (thing.HandleIndex() < slotOfHandle_.size())
+        __builtin_prefetch(&slotOfHandle_[thing.HandleIndex()]);
 }
 
 void Recorder::FetchSlot(const core::Object& thing) const {
@@ -365,15 +399,6 @@ uint16_t Recorder::NameIndex(const std::string& name) {
     names_.push_back(name);
     nameIndex_.emplace(name, index);
     return index;
-}
-
-Recorder::Stamp Recorder::StampOf(const core::Transform& transform) {
-    Stamp stamp;
-    for (const core::Transform* t = &transform; t; t = t->parent()) {
-        stamp.versions += t->version();
-        stamp.ancestry = stamp.ancestry * 31 + reinterpret_cast<uintptr_t>(t);
-    }
-    return stamp;
 }
 
 core::Matrix4 Recorder::WorldOf(const core::Transform& t) {

@@ -112,18 +112,13 @@ private:
         Pose pose{};
         bool visible = false;
     };
-    // Whether a transform or one of its parents has changed (versions only rise).
-    struct Stamp {
-        uint64_t versions = 0;
-        uintptr_t ancestry = 0;
-        bool operator==(const Stamp&) const = default;
-    };
     struct Slot {
         Drawable draw;
         uint32_t handleIndex = 0, handleGeneration = 0;  // the component (or transform) it records
         bool retired = false;                            // its renderer moved to a new slot
-        Stamp stamp;
-        core::Color color{-1, -1, -1, -1};  // as last observed, so an unchanged one is not re-rounded
+        bool moved = true;  // its transform or a parent changed since it was last observed
+        core::Color color{-1, -1, -1,
+                          -1};    // as last observed, so an unchanged one is not re-rounded
         uint64_t seen = 0;        // the last frame it was drawn in
         uint64_t lastChange = 0;  // the last frame that holds a change of it
         State live, base, play;   // now; at the oldest frame held; on show
@@ -148,7 +143,10 @@ private:
     void Observe(uint32_t id, const core::Transform& transform, const core::Color& color,
                  FrameHeader& header);
     uint16_t NameIndex(const std::string& name);
-    static Stamp StampOf(const core::Transform& transform);
+    // Slots whose transforms changed since the last recorded frame, from the
+    // transforms listed as changed (all of them after playback or an overflow).
+    void MarkMoved();
+    void MarkSubtreeMoved(const core::Transform& transform);
     // The transform's model matrix, as Transform::localToWorldMatrix gives it;
     // parents shared by many drawn parts (a character's bones) are worked out
     // once a frame.
@@ -165,6 +163,7 @@ private:
     std::vector<Slot> slots_;
     std::vector<uint32_t> freeSlots_;
     std::vector<uint32_t> slotOfHandle_;  // by handle index: slot + 1, 0 for none
+    std::vector<uint64_t> walkedIn_;  // by handle index: the frame its subtree was last marked in
     std::vector<std::string> names_;
     std::unordered_map<std::string, uint16_t> nameIndex_;
     std::vector<core::Ref<core::Transform>> followed_;
@@ -175,6 +174,7 @@ private:
     };
     static constexpr size_t kWorldCacheSize = 512;  // a power of two
     std::vector<CachedWorld> worldCache_;
+    bool everythingMoved_ = true;
     uint64_t frameNumber_ = 1;  // the number the next recorded frame gets
     float markTime_ = -1;
 

@@ -183,6 +183,51 @@ TEST(Recorder, PlaysBackAtItsSpeedFromAFollowedTransformAndForgetsOnASceneLoad) 
     EXPECT_LT(recorder->markTime(), 0);
 }
 
+// What is drawn is read again only when its transform or a parent changed:
+// a box that moves only through its parent, one moved to another parent, one
+// moved while playback held the world still, and one moved in a frame that
+// changes more transforms than are listed, all are recorded where they went.
+TEST(Recorder, RecordsWhatMovedThroughItsParentsDuringPlaybackAndInABusyFrame) {
+    HeadlessGame game;
+    ASSERT_TRUE(game.Start());
+    Recorder* recorder = Recorder::Current();
+    GameObject* carrier = GameObject::Create("carrier");
+    GameObject* carried = Box("carried", {0, 0, 0}, Color{1, 0, 0, 1});
+    carried->transform().SetParent(&carrier->transform(), false);
+    GameObject* other = GameObject::Create("other");
+    other->transform().SetPosition({0, 0, 20});
+    GameObject* adopted = Box("adopted", {3, 0, 0}, Color{0, 1, 0, 1});
+    GameObject* still = Box("still", {6, 0, 0}, Color{0, 0, 1, 1});
+    std::vector<GameObject*> crowd;
+    for (int i = 0; i < 20000; ++i) crowd.push_back(GameObject::Create("crowd"));
+    game.Frames(5, kFrame);
+
+    carrier->transform().SetPosition({0, 4, 0});
+    adopted->transform().SetParent(&other->transform(), false);  // local (3, 0, 0) under (0, 0, 20)
+    const float moved = Time::unscaledTime + kFrame;
+    game.Frames(2, kFrame);
+    ASSERT_TRUE(recorder->Play(moved, 1));
+    EXPECT_TRUE(ShowsAt(*recorder, 0xff0000, {0, 4, 0}));
+    EXPECT_TRUE(ShowsAt(*recorder, 0x00ff00, {3, 0, 20}));
+    still->transform().SetPosition({6, 2, 0});
+    game.Frames(2, kFrame);
+    recorder->Stop();
+    const float afterPlayback = Time::unscaledTime + kFrame;
+    game.Frames(2, kFrame);
+
+    for (GameObject* o : crowd) o->transform().SetPosition({1, 1, 1});
+    carrier->transform().SetPosition({0, 8, 0});
+    const float busy = Time::unscaledTime + kFrame;
+    game.Frames(2, kFrame);
+
+    ASSERT_TRUE(recorder->Play(afterPlayback, 1));
+    EXPECT_TRUE(ShowsAt(*recorder, 0x0000ff, {6, 2, 0}));
+    recorder->Stop();
+    ASSERT_TRUE(recorder->Play(busy, 1));
+    EXPECT_TRUE(ShowsAt(*recorder, 0xff0000, {0, 8, 0}));
+    recorder->Stop();
+}
+
 // A busy scene for much longer than the recording keeps: memory stays within
 // its bound, the last seconds are held, and a frame's writing allocates nothing.
 TEST(Recorder, KeepsTheLastSecondsOfABusySceneInFixedMemoryWithoutAllocating) {
