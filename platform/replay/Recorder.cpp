@@ -67,12 +67,11 @@ void Fetch(const void* at, size_t bytes) {
 }
 
 // Stage by stage, each from what the stage before brought in: the renderer,
-// then its object (the transform is only read when it moved).
+// then its object's layer (the transform is only read when it moved).
 template <class R>
 void FetchAhead(const std::vector<R*>& all, size_t i) {
     if (i + 3 * kAhead < all.size()) Fetch(all[i + 3 * kAhead], sizeof(R));
-    if (i + 2 * kAhead < all.size())
-        Fetch(&all[i + 2 * kAhead]->gameObject(), sizeof(core::GameObject));
+    if (i + 2 * kAhead < all.size()) __builtin_prefetch(&all[i + 2 * kAhead]->gameObject().layer);
 }
 
 }  // namespace
@@ -233,7 +232,7 @@ void Recorder::RecordChanges(FrameHeader& header) {
             d.center = r->center;
             id = NewSlot(*r, d);
         }
-        Observe(id, r->transform(), r->material.color, header);
+        Observe(id, r->gameObject(), r->material.color, header);
     }
     const auto& sprites = render::SpriteRenderer::All();
     for (size_t i = 0; i < sprites.size(); ++i) {
@@ -250,14 +249,14 @@ void Recorder::RecordChanges(FrameHeader& header) {
             d.pivot = s->pivot;
             id = NewSlot(*s, d);
         }
-        Observe(id, s->transform(), s->color, header);
+        Observe(id, s->gameObject(), s->color, header);
     }
     for (const auto& ref : followed_) {
         const core::Transform* t = ref.Get();
         if (!t) continue;
         uint32_t id = ExistingSlot(*t);
         if (id == kNoSlot) id = NewSlot(*t, Drawable{.kind = Drawable::Kind::Followed});
-        Observe(id, *t, core::Color{1, 1, 1, 1}, header);
+        Observe(id, t->gameObject(), core::Color{1, 1, 1, 1}, header);
     }
 
     // What was drawn and is not any more; slots nothing held refers to go back.
@@ -278,19 +277,19 @@ void Recorder::RecordChanges(FrameHeader& header) {
     }
 }
 
-void Recorder::Observe(uint32_t id, const core::Transform& t, const core::Color& color,
+void Recorder::Observe(uint32_t id, const core::GameObject& object, const core::Color& color,
                        FrameHeader& header) {
     Slot& s = slots_[id];
     const uint64_t now = frameNumber_;
     s.seen = now;
-    const int layer = t.gameObject().layer;
+    const int layer = object.layer;
     // Most of what is drawn (frozen props above all) is as it was: that is told
     // from the transforms listed as changed and the colour as given, before
     // anything is worked out or the transform is read.
     if (s.live.visible && !s.moved && s.color == color && layer == s.live.pose.layer) return;
     s.color = color;
     s.moved = false;
-    core::Matrix4 model = WorldOf(t);
+    core::Matrix4 model = WorldOf(object.transform());
     if (s.draw.kind == Drawable::Kind::Mesh)
         model = model * glm::translate(core::Matrix4(1), s.draw.center) *
                 glm::scale(core::Matrix4(1), s.draw.size);

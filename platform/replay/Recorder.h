@@ -140,7 +140,8 @@ private:
     uint32_t NewSlot(const core::Object& thing, const Drawable& draw);
     void FreeSlot(uint32_t id);
     // Writes a change when the look differs from the slot's live one.
-    void Observe(uint32_t id, const core::Transform& transform, const core::Color& color,
+    // Its object's transform is read only when it moved.
+    void Observe(uint32_t id, const core::GameObject& object, const core::Color& color,
                  FrameHeader& header);
     uint16_t NameIndex(const std::string& name);
     // Slots whose transforms changed since the last recorded frame, from the
