@@ -500,6 +500,14 @@ def bow_clip(length, draw_at):
 # ---- the scope camera: the anchor's field of view ----
 
 SCOPE_WIDE, SCOPE_NARROW = 60.0, 20.0
+# The view the zoom-out cuts to as the scope drops away and the archer shows again: the archer seen through a
+# narrower view would look magnified, the bow right against the lens; from there it eases out to the normal view.
+SCOPE_LOWERED = 48.0
+
+
+def scope_lowered(t):
+    k = min(t / 0.25, 1.0)
+    return SCOPE_LOWERED + (SCOPE_WIDE - SCOPE_LOWERED) * (1 - (1 - k) ** 2)
 
 
 def fov_clip(length, fov_at, events=()):
@@ -699,7 +707,7 @@ def build():
                 lambda t: SCOPE_WIDE + (SCOPE_NARROW - SCOPE_WIDE) * smooth(t / 0.25),
                 events=[(0.2, "ChangeMask")],
             ),
-            "Scope/ZoomOut": fov_clip(0.25, lambda t: SCOPE_NARROW + (SCOPE_WIDE - SCOPE_NARROW) * smooth(t / 0.25)),
+            "Scope/ZoomOut": fov_clip(0.25, scope_lowered),
             "Banner/Show": banner_show(),
             "Banner/Idle": banner_idle(),
             "Chest/Open": chest_open(),
@@ -725,7 +733,7 @@ def build():
             "Wide",
             [("Wide", "Animations/Scope/Wide", 1), ("ZoomIn", "Animations/Scope/ZoomIn", 1),
              ("ZoomOut", "Animations/Scope/ZoomOut", 1)],
-            [("Any", "Zoom", "ZoomIn", 0.05), ("Any", "ZoomOut", "ZoomOut", 0.05)],
+            [("Any", "Zoom", "ZoomIn", 0.05), ("Any", "ZoomOut", "ZoomOut", 0)],
         ),
         "Banner": controller(
             "Idle",
