@@ -39,7 +39,9 @@ void BackGroundMusic::CheckPlay() {
     SetSourceVolume(_paused ? 0 : MusicSettings::Value * volume);
 }
 
-void BackGroundMusic::Reset() { Play(); }
+void BackGroundMusic::Reset() {
+    Play();
+}
 
 void BackGroundMusic::SetSourceVolume(float level) {
     if (asc) asc->SetVolume(level);

@@ -53,7 +53,8 @@ void AnimateCurrency::Update() {
 }
 
 void AnimateCurrency::ShowCurrent() {
-    const std::string shown = core::Strings::Format("coins.added", {core::Strings::Number(current)});
+    const std::string shown =
+        core::Strings::Format("coins.added", {core::Strings::Number(current)});
     if (txt) txt->SetText(shown);
     for (auto& label : childs)
         if (label) label->SetText(shown);

@@ -14,7 +14,8 @@ const bool ShowCoinReceived::runStaticsReset_ = core::OnRunStart([] { isBusy = f
 void ShowCoinReceived::Show(int value) {
     if (AudioManager::me) AudioManager::me->Coin();
     isBusy = true;
-    if (display) display->SetText(core::Strings::Format("coins.added", {core::Strings::Number(value)}));
+    if (display)
+        display->SetText(core::Strings::Format("coins.added", {core::Strings::Number(value)}));
     timer = kShowTime;
     gameObject().SetActive(true);
     skipOnce = true;

@@ -542,9 +542,11 @@ void GamePlayManager::CancelRateUs() {
 void GamePlayManager::Share() {
     if (isProcessing) return;
     const std::string text = core::Strings::Format(
-        "share.text", {device::Application::storeDetailsAddress() + device::Application::identifier()});
+        "share.text",
+        {device::Application::storeDetailsAddress() + device::Application::identifier()});
     isProcessing = true;
-    device::Application::ShareText(device::Application::productName(), text, core::Strings::Get("share.chooser"));
+    device::Application::ShareText(device::Application::productName(), text,
+                                   core::Strings::Get("share.chooser"));
 }
 
 ARCHERY_CLASS(GamePlayManager);

@@ -9,7 +9,8 @@
 
 class World {
 public:
-    std::string worldName;  // the string table's key of the name the home screen's level panel shows
+    std::string
+        worldName;  // the string table's key of the name the home screen's level panel shows
     core::Color skyZenith{0.36f, 0.58f, 0.86f, 1};
     core::Color skyHorizon{0.82f, 0.89f, 0.95f, 1};  // the haze takes this colour
     float fogStart = 70, fogEnd = 260;

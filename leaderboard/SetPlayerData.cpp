@@ -25,7 +25,9 @@ void SetPlayerData::Create(const LeaderBoard::PlayerData& record) {
     Show(playerRank, core::Strings::Number(record.rank));
     Show(playerName, record.name);
     if (playerCoins) playerCoins->SetText(core::Strings::Number(record.coins));
-    if (payerLevel) payerLevel->SetText(core::Strings::Format("level.number", {core::Strings::Number(record.level)}));
+    if (payerLevel)
+        payerLevel->SetText(
+            core::Strings::Format("level.number", {core::Strings::Number(record.level)}));
 }
 
 void SetPlayerData::CheckRank() {

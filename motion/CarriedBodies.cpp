@@ -2,7 +2,8 @@
 
 void CarriedBodies::Collect(core::GameObject& root) {
     bodies_.clear();
-    for (core::Rigidbody* body : root.GetComponentsInChildren<core::Rigidbody>()) bodies_.emplace_back(body);
+    for (core::Rigidbody* body : root.GetComponentsInChildren<core::Rigidbody>())
+        bodies_.emplace_back(body);
 }
 
 void CarriedBodies::ReleaseWoken() {

@@ -12,14 +12,15 @@ void CustumRig::Reflect(core::ClassBuilder<CustumRig>& c) {
 }
 
 size_t CustumRig::PosedBones() const {
-    return std::min({allTransform.size(), allBeginAngle.size(), allBeginPos.size(), allTargetAngle.size(),
-                     allTargetPos.size()});
+    return std::min({allTransform.size(), allBeginAngle.size(), allBeginPos.size(),
+                     allTargetAngle.size(), allTargetPos.size()});
 }
 
 void CustumRig::Start() {
     if (PosedBones() != allTransform.size())
         core::LogError(core::ObjectPath(&gameObject()), ": CustumRig has ", allTransform.size(),
-                       " bones but fewer pose entries; only the first ", PosedBones(), " are posed");
+                       " bones but fewer pose entries; only the first ", PosedBones(),
+                       " are posed");
 }
 
 void CustumRig::LateUpdate() {

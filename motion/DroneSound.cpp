@@ -3,7 +3,9 @@
 #include "audio/Audio.h"
 #include "gameplay/Gameplay.h"
 
-void DroneSound::Awake() { droneCount = 0; }
+void DroneSound::Awake() {
+    droneCount = 0;
+}
 
 void DroneSound::Update() {
     if (!GamePlayManager::started) return;

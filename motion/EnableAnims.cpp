@@ -5,7 +5,8 @@
 void EnableAnims::LateUpdate() {
     for (auto& object : allAnims)
         if (object) object->SetActive(true);
-    if (GamePlayManager::me && GamePlayManager::me->playScreen) GamePlayManager::me->playScreen->SetActive(false);
+    if (GamePlayManager::me && GamePlayManager::me->playScreen)
+        GamePlayManager::me->playScreen->SetActive(false);
     core::Destroy(this);
 }
 

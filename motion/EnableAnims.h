@@ -7,7 +7,9 @@
 
 class EnableAnims : public core::Component {
 public:
-    static void Reflect(core::ClassBuilder<EnableAnims>& c) { c.Field("allAnims", &EnableAnims::allAnims); }
+    static void Reflect(core::ClassBuilder<EnableAnims>& c) {
+        c.Field("allAnims", &EnableAnims::allAnims);
+    }
 
     void LateUpdate() override;
 

@@ -16,7 +16,9 @@ constexpr float kActivateDelay = 0.5f;
 constexpr float kBiteDelay = 0.5f;
 constexpr float kAttackSeconds = 1;
 
-bool GameOver() { return GamePlayManager::me && GamePlayManager::me->isGameOver; }
+bool GameOver() {
+    return GamePlayManager::me && GamePlayManager::me->isGameOver;
+}
 
 // The three turns on the spot: the trigger (with a bomb, the one ending in "1")
 // and the angle, negative to the left.
@@ -71,7 +73,8 @@ void EnemyMovment::Start() {
     anim = GetComponent<anim::Animator>();
     layerMask = static_cast<int32_t>(core::Layers::GetMask({"Default", "Ground"}));
     allColliders.clear();
-    for (core::Collider* collider : GetComponentsInChildren<core::Collider>()) allColliders.emplace_back(collider);
+    for (core::Collider* collider : GetComponentsInChildren<core::Collider>())
+        allColliders.emplace_back(collider);
     ResolveScript();
     if (hasBomb) addQuick = true;
     walkTrigger = hasBomb ? "Walk1" : "Walk";
@@ -85,7 +88,8 @@ void EnemyMovment::Start() {
 
 void EnemyMovment::ResolveScript() {
     if (allAction.empty())
-        core::LogError(core::ObjectPath(&gameObject()), ": EnemyMovment.allAction is empty; the character stands still");
+        core::LogError(core::ObjectPath(&gameObject()),
+                       ": EnemyMovment.allAction is empty; the character stands still");
     const core::Vector3 start = transform().position();
     core::Vector2 previous{start.x, start.z};
     for (Action& a : allAction) {
@@ -95,11 +99,14 @@ void EnemyMovment::ResolveScript() {
             a.distance = glm::length(core::Vector2(p.x, p.z) - previous);
             previous = {p.x, p.z};
         }
-        if (a.clip == MotionClips::Idle && a.IdleIndex == 9) a.IdleIndex = core::Random::Range(1, 9);
+        if (a.clip == MotionClips::Idle && a.IdleIndex == 9)
+            a.IdleIndex = core::Random::Range(1, 9);
     }
 }
 
-void EnemyMovment::Activate() { isActivated = true; }
+void EnemyMovment::Activate() {
+    isActivated = true;
+}
 
 void EnemyMovment::Update() {
     if (!isActivated || GameOver()) return;
@@ -211,11 +218,13 @@ core::Collider* EnemyMovment::Probe() {
     if (!forward) return nullptr;
     // The character's own colliders never block it: they are left out of the
     // result, as if switched off for the query.
-    core::Physics::OverlapSphereNonAlloc(forward->position(), _radius, found_, static_cast<uint32_t>(layerMask),
+    core::Physics::OverlapSphereNonAlloc(forward->position(), _radius, found_,
+                                         static_cast<uint32_t>(layerMask),
                                          core::QueryTriggerInteraction::Ignore);
     for (core::Collider* c : found_) {
-        const bool own = std::any_of(allColliders.begin(), allColliders.end(),
-                                     [c](const core::Ref<core::Collider>& mine) { return mine.Get() == c; });
+        const bool own =
+            std::any_of(allColliders.begin(), allColliders.end(),
+                        [c](const core::Ref<core::Collider>& mine) { return mine.Get() == c; });
         if (!own) return c;
     }
     return nullptr;
@@ -241,9 +250,13 @@ void EnemyMovment::UpdateWalkState() {
     }
 }
 
-void EnemyMovment::LateUpdate() { Ground(); }
+void EnemyMovment::LateUpdate() {
+    Ground();
+}
 
-void EnemyMovment::FixedUpdate() { Ground(); }
+void EnemyMovment::FixedUpdate() {
+    Ground();
+}
 
 void EnemyMovment::Ground() {
     if (!hip || !feet1 || !feet2 || !master) return;
@@ -286,7 +299,7 @@ void EnemyMovment::SetAnimatorSpeed(float speed) {
 namespace core {
 
 void FieldCodec<EnemyMovment::MotionClips>::Read(EnemyMovment::MotionClips& out, const Json& value,
-                                                  LoadContext& ctx) {
+                                                 LoadContext& ctx) {
     if (value.is_string()) {
         const std::string name = value.get<std::string>();
         const auto it = std::find(kClipNames.begin(), kClipNames.end(), name);
@@ -299,7 +312,8 @@ void FieldCodec<EnemyMovment::MotionClips>::Read(EnemyMovment::MotionClips& out,
     }
     double number;
     if (!detail::ReadNumber(value, ctx, number)) return;
-    if (number < 0 || number >= static_cast<double>(kClipNames.size()) || number != std::floor(number)) {
+    if (number < 0 || number >= static_cast<double>(kClipNames.size()) ||
+        number != std::floor(number)) {
         ctx.Error("clip number out of range (0 to 4)");
         return;
     }

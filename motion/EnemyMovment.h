@@ -29,8 +29,8 @@ public:
         MotionClips clip = MotionClips::Idle;
         // A walk's end marker: when set it defines `distance` and is removed from the stage.
         core::Ref<core::Transform> toPoint;
-        float distance = 1;  // world units
-        float speed = 1;     // units per second, and the animator speed while walking
+        float distance = 1;     // world units
+        float speed = 1;        // units per second, and the animator speed while walking
         int32_t IdleIndex = 9;  // the idle trigger's number; 9 picks one of 1 to 8 once per level
         float duration = 1;     // idle seconds
         float turnSpeed = 180;  // degrees per second

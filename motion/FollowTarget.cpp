@@ -6,7 +6,8 @@
 void FollowTarget::Start() {
     if (KillEffectMaster::me) KillEffectMaster::me->Boss();
     if (!target) {
-        core::LogError(core::ObjectPath(&gameObject()), ": FollowTarget has no target; it stays put");
+        core::LogError(core::ObjectPath(&gameObject()),
+                       ": FollowTarget has no target; it stays put");
         SetEnabled(false);
         return;
     }

@@ -8,7 +8,9 @@ class FollowTarget : public core::Component {
 public:
     core::Ref<core::Transform> target;
 
-    static void Reflect(core::ClassBuilder<FollowTarget>& c) { c.Field("target", &FollowTarget::target); }
+    static void Reflect(core::ClassBuilder<FollowTarget>& c) {
+        c.Field("target", &FollowTarget::target);
+    }
 
     void Start() override;
     void FixedUpdate() override;

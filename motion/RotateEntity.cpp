@@ -1,5 +1,7 @@
 #include "motion/RotateEntity.h"
 
-void RotateEntity::Update() { transform().Rotate(angle * core::Time::unscaledDeltaTime, core::Space::Self); }
+void RotateEntity::Update() {
+    transform().Rotate(angle * core::Time::unscaledDeltaTime, core::Space::Self);
+}
 
 ARCHERY_CLASS(RotateEntity);

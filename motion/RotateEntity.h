@@ -7,7 +7,9 @@ class RotateEntity : public core::Component {
 public:
     core::Vector3 angle{0, 0, 0};  // degrees per second about the object's own x, y and z
 
-    static void Reflect(core::ClassBuilder<RotateEntity>& c) { c.Field("angle", &RotateEntity::angle); }
+    static void Reflect(core::ClassBuilder<RotateEntity>& c) {
+        c.Field("angle", &RotateEntity::angle);
+    }
 
     void Update() override;
 };

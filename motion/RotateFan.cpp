@@ -5,6 +5,8 @@ void RotateFan::TakeEnds(const core::Transform& end) {
     dest = end.rotation();
 }
 
-void RotateFan::Place(float t) { transform().SetRotation(core::Slerp(origin, dest, t)); }
+void RotateFan::Place(float t) {
+    transform().SetRotation(core::Slerp(origin, dest, t));
+}
 
 ARCHERY_CLASS(RotateFan);

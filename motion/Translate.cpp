@@ -5,6 +5,8 @@ void Translate::TakeEnds(const core::Transform& end) {
     dest = end.position();
 }
 
-void Translate::Place(float t) { transform().SetPosition(core::Lerp(origin, dest, t)); }
+void Translate::Place(float t) {
+    transform().SetPosition(core::Lerp(origin, dest, t));
+}
 
 ARCHERY_CLASS(Translate);

@@ -271,7 +271,8 @@ void PlayerInteraction::HitNow() {
     // Where the arrow ends up: a continued flight lands later; through glass
     // or a balloon it goes on into the scenery behind, else it stays in what it struck.
     if (StuckArrows* stuck = StuckArrows::me.Get(); stuck && !secondObject) {
-        const bool throughIntoScenery = pierces && second.collider && !target->gameObject().CompareTag("Enemy");
+        const bool throughIntoScenery =
+            pierces && second.collider && !target->gameObject().CompareTag("Enemy");
         stuck->Land(throughIntoScenery ? second : first);
     }
     hit = second;

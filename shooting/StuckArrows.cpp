@@ -9,7 +9,7 @@ ARCHERY_CLASS(StuckArrows);
 
 namespace {
 
-constexpr float kSurfaceRay = 100;  // as far as the shot's own ray
+constexpr float kSurfaceRay = 100;    // as far as the shot's own ray
 constexpr float kSettleReach = 0.6f;  // looked for on both sides of the hit point
 constexpr float kEarthVolume = 0.5f;
 
@@ -91,7 +91,8 @@ void StuckArrows::Land(const core::RaycastHit& hit) {
     core::Transform* anchor = nullptr;
     core::Vector3 point = hit.point;
     if (core::Physics::Raycast(hit.point - direction * kSettleReach, direction, settled,
-                               2 * kSettleReach, StickMask(), core::QueryTriggerInteraction::Ignore) &&
+                               2 * kSettleReach, StickMask(),
+                               core::QueryTriggerInteraction::Ignore) &&
         settled.collider) {
         anchor = &settled.collider->transform();
         point = settled.point;
@@ -157,7 +158,8 @@ void StuckArrows::Update() {
         const float reach = glm::dot(pendingHit_.point - (arrow ? arrow->prev : pendingHit_.point),
                                      pendingDirection_);
         const float flown =
-            arrow ? glm::dot(arrow->transform().position() - arrow->prev, pendingDirection_) : reach;
+            arrow ? glm::dot(arrow->transform().position() - arrow->prev, pendingDirection_)
+                  : reach;
         if (!FlightOver() && flown < reach) return;
         pending_ = Pending::None;
         Land(pendingHit_);

@@ -102,7 +102,8 @@ bool CharacterSelection::HasUnlocked() {
 int CharacterSelection::UnlockedByLevel() {
     CountUnlocked();
     if (NothingToAnnounce()) return 0;
-    if (core::PreferencesStore::GetInt("Last_Unlocked", 1) < unlocked) return required[unlocked - 1];
+    if (core::PreferencesStore::GetInt("Last_Unlocked", 1) < unlocked)
+        return required[unlocked - 1];
     return 0;
 }
 
@@ -132,7 +133,8 @@ void CharacterSelection::ShowLocks() {
                 ShowNumber(lockImg[i], 1, requiredCoinsBalls[i]);
         }
         if (i >= kSkinCount || i >= static_cast<int>(allLockCharacter.size())) continue;
-        const bool locked = !allUnlocked && LevelSelection::CompletedLevels < required[i] && !SkinBought(i);
+        const bool locked =
+            !allUnlocked && LevelSelection::CompletedLevels < required[i] && !SkinBought(i);
         if (locked) {
             ShowNumber(allLockCharacter[i], 1, requiredCoinsCharacter[i]);
             ShowNumber(allLockCharacter[i], 2, required[i] + 1);
@@ -333,7 +335,8 @@ void CharacterSelection::OnCompleteVideo() {
 // ---- frame ----
 
 void CharacterSelection::Update() {
-    if (core::Input::GetKeyDown(core::KeyCode::Escape) && !CloseTopPanel()) core::SceneManager::LoadScene("GamePlay");
+    if (core::Input::GetKeyDown(core::KeyCode::Escape) && !CloseTopPanel())
+        core::SceneManager::LoadScene("GamePlay");
     if (vidTimer > 0) {
         vidTimer -= core::Time::deltaTime;
         if (vidTimer <= 0 && btn) btn->interactable = true;
@@ -362,16 +365,19 @@ bool CharacterSelection::IsShown(const core::Ref<core::GameObject>& object) {
 
 void CharacterSelection::ShowNumber(const core::Ref<core::GameObject>& lock, int child, int value) {
     if (!lock) return;
-    core::Transform* holder = child < lock->transform().childCount() ? lock->transform().GetChild(child) : nullptr;
+    core::Transform* holder =
+        child < lock->transform().childCount() ? lock->transform().GetChild(child) : nullptr;
     auto* label = holder ? holder->gameObject().GetComponent<ui::Text>() : nullptr;
     if (!label) {
-        core::LogError(core::ObjectPath(lock.Get()), ": a lock needs a text label on its child ", child);
+        core::LogError(core::ObjectPath(lock.Get()), ": a lock needs a text label on its child ",
+                       child);
         return;
     }
     label->SetText(core::Strings::Number(value));
 }
 
-bool CharacterSelection::ValidTile(int i, int count, const std::vector<core::Ref<core::GameObject>>& checks,
+bool CharacterSelection::ValidTile(int i, int count,
+                                   const std::vector<core::Ref<core::GameObject>>& checks,
                                    const char* what) const {
     if (i >= 0 && i < count && i < static_cast<int>(checks.size()) && checks[i]) return true;
     core::LogError(core::ObjectPath(&gameObject()), ": no ", what, " tile ", i, " (", checks.size(),

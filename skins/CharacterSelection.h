@@ -35,9 +35,10 @@ public:
     static constexpr int kSkinCount = 10;
     static constexpr int kBowCount = BallSelection::kBowCount;
     // Completed levels that unlock each skin, and each skin's price in coins.
-    static constexpr std::array<int32_t, kSkinCount> required{0, 10, 30, 50, 80, 120, 140, 160, 180, 190};
-    static constexpr std::array<int32_t, kSkinCount> requiredCoinsCharacter{0,   200, 250, 300, 350,
-                                                                            400, 450, 500, 550, 600};
+    static constexpr std::array<int32_t, kSkinCount> required{0,   10,  30,  50,  80,
+                                                              120, 140, 160, 180, 190};
+    static constexpr std::array<int32_t, kSkinCount> requiredCoinsCharacter{
+        0, 200, 250, 300, 350, 400, 450, 500, 550, 600};
     // Each bow's price in coins.
     static constexpr std::array<int32_t, kBowCount> requiredCoinsBalls{
         0, 100, 150, 200, 250, 300, 350, 400, 450, 500, 550, 580, 590, 600, 620, 650, 670, 700};
@@ -51,7 +52,7 @@ public:
     void PreviousBall();   // the first page of bows
     void Yes();            // buy the offered skin
     void No();
-    void OK();             // close "not enough coins" for a skin
+    void OK();                 // close "not enough coins" for a skin
     void UnlockBallConfirm();  // buy the offered bow
     void UnlockBallCancel();
     void OkInfoBall();  // close "not enough coins" for a bow
@@ -71,12 +72,13 @@ public:
     std::vector<core::Ref<ui::Text>> bawMessage;  // the bow price on the purchase panel
     // Per bow: a lock whose second child is the price label, and a check mark.
     std::vector<core::Ref<core::GameObject>> lockImg, checkImg;
-    // Per skin: a lock whose second child is the price label and third the level label, and a check mark.
+    // Per skin: a lock whose second child is the price label and third the level label, and a check
+    // mark.
     std::vector<core::Ref<core::GameObject>> allLockCharacter, allCheckCharacter;
     int32_t currIndex = 0;  // 1 once the bow view opened on its second page
     core::Ref<DirectionAttansion> preDir, nxtDir;
     core::Ref<TapOnClick> preTap, nxtTap;
-    float vidTimer = 0;  // seconds until the video button works again
+    float vidTimer = 0;                       // seconds until the video button works again
     core::Ref<core::Transform> origin, dest;  // the coin flight after a video
     core::Ref<ui::Button> btn;                // the video button
     core::Ref<Attansion> videoBtn;
@@ -111,7 +113,8 @@ private:
     static bool IsShown(const core::Ref<core::GameObject>& object);
     // Writes a number into the text label of one child of a lock.
     static void ShowNumber(const core::Ref<core::GameObject>& lock, int child, int value);
-    bool ValidTile(int i, int count, const std::vector<core::Ref<core::GameObject>>& checks, const char* what) const;
+    bool ValidTile(int i, int count, const std::vector<core::Ref<core::GameObject>>& checks,
+                   const char* what) const;
 
     struct Selected {
         static int Get() { return _selected.Get(); }

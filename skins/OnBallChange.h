@@ -9,7 +9,9 @@ class OnBallChange : public core::Component {
 public:
     void UpdateImage();
 
-    static void Reflect(core::ClassBuilder<OnBallChange>& c) { c.Method("UpdateImage", &OnBallChange::UpdateImage); }
+    static void Reflect(core::ClassBuilder<OnBallChange>& c) {
+        c.Method("UpdateImage", &OnBallChange::UpdateImage);
+    }
 
     void Start() override;
     void OnDestroy() override;

@@ -9,7 +9,9 @@ class ShowBaw : public core::Component {
 public:
     std::vector<core::Ref<core::GameObject>> allObjects;  // one per bow, in bow order, all hidden
 
-    static void Reflect(core::ClassBuilder<ShowBaw>& c) { c.Field("allObjects", &ShowBaw::allObjects); }
+    static void Reflect(core::ClassBuilder<ShowBaw>& c) {
+        c.Field("allObjects", &ShowBaw::allObjects);
+    }
 
     void Start() override;
 };

@@ -4,14 +4,17 @@
 #include "motion/Motion.h"
 #include "targets/CustomParticles.h"
 
-void Balloon::Reflect(core::ClassBuilder<Balloon>& c) { c.Base<DynamicObject>().Field("myObject", &Balloon::myObject); }
+void Balloon::Reflect(core::ClassBuilder<Balloon>& c) {
+    c.Base<DynamicObject>().Field("myObject", &Balloon::myObject);
+}
 
 void Balloon::Start() {
     g = PrepareInstance(myObject);
     DroneSound::droneCount += 1;
 }
 
-void Balloon::ApplyHit(const core::Vector3& point, core::Transform*, HitType, const core::Vector3&) {
+void Balloon::ApplyHit(const core::Vector3& point, core::Transform*, HitType,
+                       const core::Vector3&) {
     if (isDestroyed) return;
     isDestroyed = true;
     WakeStep();

@@ -3,7 +3,9 @@
 #include "audio/Audio.h"
 
 void Bomb::Reflect(core::ClassBuilder<Bomb>& c) {
-    c.Base<DynamicObject>().Field("effectScale", &Bomb::effectScale).Field("myObject", &Bomb::myObject);
+    c.Base<DynamicObject>()
+        .Field("effectScale", &Bomb::effectScale)
+        .Field("myObject", &Bomb::myObject);
 }
 
 void Bomb::Start() {

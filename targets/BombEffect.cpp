@@ -23,7 +23,8 @@ void BombEffect::Start() {
         const float dist = glm::length(offset);
         // Beyond one unit past the radius the factor turns negative and pulls inwards.
         const core::Vector3 direction = dist > 0 ? offset / dist : core::Vector3(0, 0, 0);
-        dynamic->ApplyHit(c, &k->transform(), DynamicObject::HitType::Blast, direction * ((r - dist + 1) * 10000));
+        dynamic->ApplyHit(c, &k->transform(), DynamicObject::HitType::Blast,
+                          direction * ((r - dist + 1) * 10000));
     }
     VibrationManager::Request(300);
 }

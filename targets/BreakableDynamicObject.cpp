@@ -7,9 +7,12 @@ void BreakableDynamicObject::Reflect(core::ClassBuilder<BreakableDynamicObject>&
     c.Base<DynamicObject>().Field("myObject", &BreakableDynamicObject::myObject);
 }
 
-void BreakableDynamicObject::Start() { g = PrepareInstance(myObject); }
+void BreakableDynamicObject::Start() {
+    g = PrepareInstance(myObject);
+}
 
-void BreakableDynamicObject::ApplyHit(const core::Vector3& point, core::Transform*, HitType, const core::Vector3&) {
+void BreakableDynamicObject::ApplyHit(const core::Vector3& point, core::Transform*, HitType,
+                                      const core::Vector3&) {
     if (isDestroyed) return;
     isDestroyed = true;
     if (AudioManager::me) {

@@ -28,9 +28,11 @@ void CustomParticles::Create(const core::Vector3& point, const core::Vector3& lo
 
     for (size_t i = 0; i < n; ++i) {
         const core::Vector3 p = pieces[i]->position();
-        allVelocity[i] = 0.5f * Normalised(p - point) + 0.5f * Normalised(p - centre) + 0.5f * core::Vector3(0, 0, -1);
-        allVelocityAngular[i] = core::Vector3(core::Random::Range(-180, 180), core::Random::Range(-180, 180),
-                                              core::Random::Range(-180, 180));
+        allVelocity[i] = 0.5f * Normalised(p - point) + 0.5f * Normalised(p - centre) +
+                         0.5f * core::Vector3(0, 0, -1);
+        allVelocityAngular[i] =
+            core::Vector3(core::Random::Range(-180, 180), core::Random::Range(-180, 180),
+                          core::Random::Range(-180, 180));
         pieces[i]->SetParent(nullptr);
     }
     if (n > 0) SCALE = pieces[0]->localScale();
@@ -48,7 +50,8 @@ void CustomParticles::Update() {
     for (size_t i = 0; i < allTransform.size(); ++i) {
         core::Transform* piece = allTransform[i].Get();
         if (!piece) continue;
-        piece->SetPosition(piece->position() + allVelocity[i] * outward + core::Vector3(0, -3 * dt, 0));
+        piece->SetPosition(piece->position() + allVelocity[i] * outward +
+                           core::Vector3(0, -3 * dt, 0));
         if (shrinking) piece->SetLocalScale(scale);
         piece->Rotate(allVelocityAngular[i] * dt, core::Space::Self);
     }

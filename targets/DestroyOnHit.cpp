@@ -6,7 +6,9 @@
 #include "targets/EnemyBody.h"
 #include "targets/Proxy.h"
 
-void DestroyOnHit::Awake() { myDynamic = GetComponent<DynamicObject>(); }
+void DestroyOnHit::Awake() {
+    myDynamic = GetComponent<DynamicObject>();
+}
 
 void DestroyOnHit::OnCollisionEnter(const core::Collision& collision) {
     if (GamePlayManager::me && GamePlayManager::me->isGameOver) return;
@@ -16,7 +18,9 @@ void DestroyOnHit::OnCollisionEnter(const core::Collision& collision) {
     if (!check) {
         if (!dynamic->isInit) return;
         const auto& touched = dynamic->initial;
-        if (std::any_of(touched.begin(), touched.end(), [other](const auto& c) { return c.Get() == other; })) return;
+        if (std::any_of(touched.begin(), touched.end(),
+                        [other](const auto& c) { return c.Get() == other; }))
+            return;
     }
     const core::GameObject* otherObject = collision.gameObject.Get();
     const std::string otherName = otherObject ? otherObject->name : std::string();
@@ -31,8 +35,10 @@ void DestroyOnHit::OnCollisionEnter(const core::Collision& collision) {
     }
     if (collision.contacts.empty()) return;
     const core::ContactPoint& contact = collision.contacts[0];
-    core::Transform* mine = contact.thisCollider ? &contact.thisCollider->transform() : &transform();
-    dynamic->ApplyHit(contact.point, mine, DynamicObject::HitType::Dynamic, collision.relativeVelocity * 100.0f);
+    core::Transform* mine =
+        contact.thisCollider ? &contact.thisCollider->transform() : &transform();
+    dynamic->ApplyHit(contact.point, mine, DynamicObject::HitType::Dynamic,
+                      collision.relativeVelocity * 100.0f);
 }
 
 ARCHERY_CLASS(DestroyOnHit);

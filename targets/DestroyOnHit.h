@@ -7,11 +7,14 @@ class DynamicObject;
 
 class DestroyOnHit : public core::Component {
 public:
-    bool check = false;     // every collision counts, also while settling and with what it touched then
+    bool check =
+        false;  // every collision counts, also while settling and with what it touched then
     bool isZombie = false;  // set on zombies by their movement script
     bool IsPeople = false;  // set on civilians by their body
 
-    static void Reflect(core::ClassBuilder<DestroyOnHit>& c) { c.Field("check", &DestroyOnHit::check); }
+    static void Reflect(core::ClassBuilder<DestroyOnHit>& c) {
+        c.Field("check", &DestroyOnHit::check);
+    }
 
     void Awake() override;
     void OnCollisionEnter(const core::Collision& collision) override;

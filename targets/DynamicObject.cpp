@@ -15,7 +15,8 @@ const auto kSupportLost = [](const core::Ref<DynamicObject>& support) {
 
 template <class T>
 bool Contains(const std::vector<core::Ref<T>>& list, const T* item) {
-    return std::any_of(list.begin(), list.end(), [item](const core::Ref<T>& r) { return r.Get() == item; });
+    return std::any_of(list.begin(), list.end(),
+                       [item](const core::Ref<T>& r) { return r.Get() == item; });
 }
 
 // Character bones make no prop sound.
@@ -26,10 +27,13 @@ bool IsCharacterBone(const core::Collider* c) {
 }  // namespace
 
 void DynamicObject::Reflect(core::ClassBuilder<DynamicObject>& c) {
-    c.Field("isLightWeight", &DynamicObject::isLightWeight).Method("Stable", &DynamicObject::Stable);
+    c.Field("isLightWeight", &DynamicObject::isLightWeight)
+        .Method("Stable", &DynamicObject::Stable);
 }
 
-float DynamicObject::ImpactAmount(float s) { return core::Lerp(0.2f, 1.0f, (std::min(s, 13.0f) - 3) * 0.1f); }
+float DynamicObject::ImpactAmount(float s) {
+    return core::Lerp(0.2f, 1.0f, (std::min(s, 13.0f) - 3) * 0.1f);
+}
 
 void DynamicObject::Awake() {
     angle = transform().eulerAngles();

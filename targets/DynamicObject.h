@@ -25,10 +25,10 @@ public:
     virtual void ApplyHit(const core::Vector3& point, core::Transform* myTransform, HitType hitType,
                           const core::Vector3& force) = 0;
 
-    bool isInit = false;                          // has stabilised
+    bool isInit = false;                             // has stabilised
     std::vector<core::Ref<core::Collider>> initial;  // touched while settling; never wake it later
-    bool alwaysAlive = false;                     // never stabilises, stays simulated
-    bool checkCollision = true;                   // simulated (awake); false while frozen
+    bool alwaysAlive = false;                        // never stabilises, stays simulated
+    bool checkCollision = true;                      // simulated (awake); false while frozen
 
     static void Reflect(core::ClassBuilder<DynamicObject>& c);
 

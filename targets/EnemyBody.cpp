@@ -44,7 +44,8 @@ void EnemyBody::Start() {
         if (part.name == "Bomb" || part.GetComponent<Proxy>()) continue;
         part.AddComponent<Proxy>()->body = this;
     }
-    if (auto* movement = GetComponent<EnemyMovment>(); movement && movement->hasBomb) HasBomb = true;
+    if (auto* movement = GetComponent<EnemyMovment>(); movement && movement->hasBomb)
+        HasBomb = true;
     // What a hit brings out is loaded now, so the hit itself reads no file.
     if (HasBomb) blast = core::Assets::LoadTemplate("Blast");
     const char* ragdoll = isZombie || IsSivilian ? "ZombieRagDoll" : "EnemyRagDoll";
@@ -83,7 +84,8 @@ void EnemyBody::ApplyHit(const core::Vector3& point, core::Transform* myTransfor
         if (IsSivilian)
             KillEffectMaster::me->Kill(KillEffectMaster::kCivilianKilled);
         else if (hitType == HitType::Bullet)
-            KillEffectMaster::me->Kill(myTransform && myTransform->gameObject().name == "mixamorig:Head"
+            KillEffectMaster::me->Kill(myTransform &&
+                                               myTransform->gameObject().name == "mixamorig:Head"
                                            ? KillEffectMaster::kHeadShot
                                            : KillEffectMaster::kBodyShot);
     }
@@ -92,7 +94,8 @@ void EnemyBody::ApplyHit(const core::Vector3& point, core::Transform* myTransfor
         g->transform().SetPositionAndRotation(transform().position(), transform().rotation());
         g->SetActive(true);
         core::Transform* hip = transform().childCount() > 1 ? transform().GetChild(1) : nullptr;
-        if (auto* ragdoll = g->GetComponent<EnemyRagDoll>()) ragdoll->Create(hip, myTransform, force, point);
+        if (auto* ragdoll = g->GetComponent<EnemyRagDoll>())
+            ragdoll->Create(hip, myTransform, force, point);
     }
     core::Destroy(&gameObject());
 
@@ -105,8 +108,8 @@ void EnemyBody::ApplyHit(const core::Vector3& point, core::Transform* myTransfor
     if (hitType == HitType::Bullet) VibrationManager::Request(200);
 }
 
-void EnemyBody::PrepareBomb(const core::Vector3& point, core::Transform* myTransform, HitType hitType,
-                            const core::Vector3& force) {
+void EnemyBody::PrepareBomb(const core::Vector3& point, core::Transform* myTransform,
+                            HitType hitType, const core::Vector3& force) {
     auto* carried = GetComponentInChildren<core::MeshCollider>(true);
     if (!carried) {
         core::LogWarning(gameObject().name, ": carries a bomb but has no mesh collider for it");
@@ -124,7 +127,8 @@ void EnemyBody::PrepareBomb(const core::Vector3& point, core::Transform* myTrans
     bombObject.AddComponent<DestroyOnHit>()->check = true;
     bombObject.transform().SetParent(nullptr);
     if (!myTransform) return;
-    for (core::Collider* collider : GetComponentsInChildren<core::Collider>(true)) collider->SetEnabled(true);
+    for (core::Collider* collider : GetComponentsInChildren<core::Collider>(true))
+        collider->SetEnabled(true);
     bomb->ApplyHit(point, myTransform, hitType, force);
 }
 

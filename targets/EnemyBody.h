@@ -28,6 +28,6 @@ private:
                      const core::Vector3& force);
 
     bool HasBomb = false;
-    core::Ref<core::GameObject> g;         // the ragdoll, waiting inactive
+    core::Ref<core::GameObject> g;          // the ragdoll, waiting inactive
     const core::Template* blast = nullptr;  // a carried bomb's, loaded with the stage
 };

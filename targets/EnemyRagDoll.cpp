@@ -68,11 +68,12 @@ void DressBone(const core::Transform& a, core::Transform& b) {
 void EnemyRagDoll::TakeLook(const core::Transform& character) {
     core::Transform& self = transform();
     self.SetLocalScale(character.lossyScale());
-    if (character.childCount() > 1 && self.childCount() > 1) DressBone(*character.GetChild(1), *self.GetChild(1));
+    if (character.childCount() > 1 && self.childCount() > 1)
+        DressBone(*character.GetChild(1), *self.GetChild(1));
 }
 
-void EnemyRagDoll::Create(core::Transform* hip, core::Transform* hitBone, const core::Vector3& force,
-                          const core::Vector3& point) {
+void EnemyRagDoll::Create(core::Transform* hip, core::Transform* hitBone,
+                          const core::Vector3& force, const core::Vector3& point) {
     core::Transform& self = transform();
     core::Destroy(&gameObject(), 2);
     if (!hip || self.childCount() < 2) return;
@@ -112,7 +113,8 @@ void EnemyRagDoll::Create(core::Transform* hip, core::Transform* hitBone, const 
         // The pushed copy flies off; the ragdoll's own neck and head shrink to nothing.
         core::Transform* neck = headBone->parent();
         headCopy->SetParent(neck ? neck->parent() : nullptr);
-        if (auto* rigidbody = headCopy->GetComponent<core::Rigidbody>()) rigidbody->AddForce(force, core::ForceMode::Force);
+        if (auto* rigidbody = headCopy->GetComponent<core::Rigidbody>())
+            rigidbody->AddForce(force, core::ForceMode::Force);
         if (auto* joint = headBone->GetComponent<core::CharacterJoint>()) core::Destroy(joint);
         if (auto* rigidbody = headBone->GetComponent<core::Rigidbody>()) core::Destroy(rigidbody);
         if (neck) neck->SetLocalScale({0, 0, 0});
@@ -132,9 +134,11 @@ void EnemyRagDoll::LoadDebris() {
 }
 
 void EnemyRagDoll::BurstDebris(core::Transform& bone, const core::Vector3& point) {
-    const auto found = std::find_if(debris_.begin(), debris_.end(), [&](auto& d) { return d.bone == &bone; });
+    const auto found =
+        std::find_if(debris_.begin(), debris_.end(), [&](auto& d) { return d.bone == &bone; });
     if (found == debris_.end()) return;
-    core::GameObject* pieces = core::Assets::Instantiate(found->debris, bone.position(), bone.rotation());
+    core::GameObject* pieces =
+        core::Assets::Instantiate(found->debris, bone.position(), bone.rotation());
     if (auto* particles = pieces ? pieces->GetComponent<CustomParticles>() : nullptr)
         particles->Create(point, transform().localScale(), &setMaterial);
 }

@@ -7,7 +7,8 @@ void HardDynamicObject::ApplyHit(const core::Vector3& point, core::Transform*, H
                                  const core::Vector3& force) {
     WakeStep();
     if (hitType != HitType::Bullet) {
-        if (auto* rigidbody = GetComponent<core::Rigidbody>()) rigidbody->AddForce(force, core::ForceMode::Force);
+        if (auto* rigidbody = GetComponent<core::Rigidbody>())
+            rigidbody->AddForce(force, core::ForceMode::Force);
         return;
     }
     // Arrows never push hard objects: sparks and a knock only.

@@ -2,7 +2,9 @@
 
 #include "targets/EnemyBody.h"
 
-bool Proxy::active() { return body && body->isActive; }
+bool Proxy::active() {
+    return body && body->isActive;
+}
 
 void Proxy::ApplyHit(const core::Vector3& point, core::Transform* myTransform, HitType hitType,
                      const core::Vector3& force) {

@@ -17,8 +17,11 @@ public:
 class Idle : public Component {};
 
 Json Node(const std::string& name, int children) {
-    Json node = {{"name", name}, {"position", {1, 2, 3}}, {"components", Json::array({{{"type", "BenchTicker"}}})}};
-    for (int i = 0; i < children; ++i) node["children"].push_back({{"name", name + "_" + std::to_string(i)}});
+    Json node = {{"name", name},
+                 {"position", {1, 2, 3}},
+                 {"components", Json::array({{{"type", "BenchTicker"}}})}};
+    for (int i = 0; i < children; ++i)
+        node["children"].push_back({{"name", name + "_" + std::to_string(i)}});
     return node;
 }
 

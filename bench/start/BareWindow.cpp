@@ -29,7 +29,8 @@ int main(int, char**) {
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             SDL_GL_SwapWindow(window);
             glFinish();
-            std::fputs("first frame shown\n", stderr);  // what bench_start looks for, as in the game
+            std::fputs("first frame shown\n",
+                       stderr);  // what bench_start looks for, as in the game
             SDL_GL_DeleteContext(context);
             SDL_DestroyWindow(window);
             SDL_Quit();

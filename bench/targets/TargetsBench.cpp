@@ -30,7 +30,8 @@ public:
         // The game's assets without its start scene: only this stage runs.
         for (const auto& entry : std::filesystem::directory_iterator(headless::GameAssets()))
             if (entry.path().filename() != "ProjectSettings.json")
-                std::filesystem::create_symlink(entry.path(), game_.assetDir() / entry.path().filename());
+                std::filesystem::create_symlink(entry.path(),
+                                                game_.assetDir() / entry.path().filename());
         game_.Start();
         Time::timeScale = 1;
         GameObject* ground = GameObject::Create("Ground");
@@ -42,13 +43,14 @@ public:
             return;
         }
         // 40 stacks of 5: wood, stone, metal, glass and plank.
-        const char* const kinds[] = {"Props/WoodCrate", "Props/StoneBlock", "Props/MetalBox", "Props/WoodCrate",
-                                     "Props/StoneBlock"};
+        const char* const kinds[] = {"Props/WoodCrate", "Props/StoneBlock", "Props/MetalBox",
+                                     "Props/WoodCrate", "Props/StoneBlock"};
         for (int s = 0; s < 40; ++s)
             for (int level = 0; level < 5; ++level)
-                Spawn(kinds[(s + level) % 5], {(s % 10) * 2.5f - 12, 0.5f + level * 1.02f, (s / 10) * 3.0f + 6});
-        const char* const characters[] = {"Characters/Enemy", "Characters/Zombie", "Characters/BombCarrier",
-                                          "Characters/Civilian"};
+                Spawn(kinds[(s + level) % 5],
+                      {(s % 10) * 2.5f - 12, 0.5f + level * 1.02f, (s / 10) * 3.0f + 6});
+        const char* const characters[] = {"Characters/Enemy", "Characters/Zombie",
+                                          "Characters/BombCarrier", "Characters/Civilian"};
         for (int i = 0; i < 8; ++i) Spawn(characters[i % 4], {i * 2.0f - 7, 0, 2});
         game_.Frames(100, kStep);  // settle and freeze
     }
@@ -61,8 +63,8 @@ public:
             if (!first) first = b->GetComponent<Bomb>();
         }
         game_.Frames(40, kStep);
-        first->ApplyHit(first->transform().position(), &first->transform(), DynamicObject::HitType::Bullet,
-                        {0, 0, -4000});
+        first->ApplyHit(first->transform().position(), &first->transform(),
+                        DynamicObject::HitType::Bullet, {0, 0, -4000});
     }
 
     // Bombs 1.5 m apart in rows of 16, behind the props; the first is hit.
@@ -98,7 +100,8 @@ void AtRest(benchmark::State& state) {
     Stage stage;
     for (auto _ : state) stage.Frame();
     int frozen = 0;
-    for (auto* d : GameObject::FindObjectsOfType<DynamicObject>()) frozen += d->isInit && !d->checkCollision;
+    for (auto* d : GameObject::FindObjectsOfType<DynamicObject>())
+        frozen += d->isInit && !d->checkCollision;
     state.counters["frozen"] = frozen;
 }
 BENCHMARK(AtRest)->Unit(benchmark::kMillisecond);
@@ -112,11 +115,14 @@ void BombChainWorst(benchmark::State& state) {
         for (int frame = 0; frame < 60; ++frame) {
             auto start = std::chrono::steady_clock::now();
             stage->Frame();
-            worst = std::max(worst, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            worst = std::max(
+                worst,
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         }
         state.SetIterationTime(worst);
         // Bombs still standing (dropped ones that are still falling count too).
-        state.counters["bombsLeft"] = static_cast<double>(GameObject::FindObjectsOfType<Bomb>().size());
+        state.counters["bombsLeft"] =
+            static_cast<double>(GameObject::FindObjectsOfType<Bomb>().size());
         stage.reset();
     }
 }

@@ -98,7 +98,8 @@ AudioClipResult AudioClip::Load(const std::string& path, int outputRate) {
         samples.resize(count - count % static_cast<std::size_t>(channels));
         const auto* pcm = reinterpret_cast<const Sint16*>(data);
         for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = pcm[i] * (1.0f / 32768.0f);
-    } else if (std::string error = Convert(format, data, length, channels, samples); !error.empty()) {
+    } else if (std::string error = Convert(format, data, length, channels, samples);
+               !error.empty()) {
         return Failure(path, error);
     }
     if (samples.empty()) return Failure(path, "the file holds no sound");

@@ -77,7 +77,8 @@ void AudioSystem::Preload(const std::string& path) {
     }
     queuedOrStopping_.notify_one();
     // The device only reads its rate, so decoding beside the main thread is safe.
-    if (DecodesOnWorkerThread() && !worker_.joinable()) worker_ = std::thread([this] { DecodeQueued(); });
+    if (DecodesOnWorkerThread() && !worker_.joinable())
+        worker_ = std::thread([this] { DecodeQueued(); });
 }
 
 void AudioSystem::EndFrame() {

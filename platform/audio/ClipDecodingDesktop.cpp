@@ -2,6 +2,8 @@
 
 namespace audio {
 
-bool DecodesOnWorkerThread() { return true; }
+bool DecodesOnWorkerThread() {
+    return true;
+}
 
 }  // namespace audio

@@ -3,6 +3,8 @@
 namespace audio {
 
 // Without threads a worker never starts, and waiting on its decode waits forever.
-bool DecodesOnWorkerThread() { return false; }
+bool DecodesOnWorkerThread() {
+    return false;
+}
 
 }  // namespace audio

@@ -215,8 +215,10 @@ private:
             object.activeSelf_ = active;
         }
         Transform& t = object.transform();
-        if (const Json* v = field("position")) FieldCodec<Vector3>::Read(t.localPosition_, *v, ctx_);
-        if (const Json* v = field("rotation")) FieldCodec<Quaternion>::Read(t.localRotation_, *v, ctx_);
+        if (const Json* v = field("position"))
+            FieldCodec<Vector3>::Read(t.localPosition_, *v, ctx_);
+        if (const Json* v = field("rotation"))
+            FieldCodec<Quaternion>::Read(t.localRotation_, *v, ctx_);
         if (const Json* v = field("scale")) FieldCodec<Vector3>::Read(t.localScale_, *v, ctx_);
         if (const Json* v = field("id")) {
             if (!v->is_string()) {
@@ -227,8 +229,8 @@ private:
         }
         ctx_.field.clear();
         static const std::initializer_list<std::string_view> known = {
-            "name", "tag", "layer", "active", "position", "rotation", "scale",
-            "id", "components", "children", "template", "overrides"};
+            "name",  "tag", "layer",      "active",   "position", "rotation",
+            "scale", "id",  "components", "children", "template", "overrides"};
         for (auto it = node.begin(); it != node.end(); ++it) {
             bool isKnown = false;
             for (auto k : known) isKnown |= (k == it.key());
@@ -240,7 +242,8 @@ private:
         ctx_.field.clear();
     }
 
-    void ApplyComponents(GameObject& object, const Json& node, const std::string& path, bool mayOverride) {
+    void ApplyComponents(GameObject& object, const Json& node, const std::string& path,
+                         bool mayOverride) {
         auto it = node.find("components");
         if (it == node.end()) return;
         ctx_.objectPath = path;
@@ -339,7 +342,9 @@ void Assets::SetRoot(const std::filesystem::path& root) {
     RootPath() = root;
     ClearCache();
 }
-const std::filesystem::path& Assets::Root() { return RootPath(); }
+const std::filesystem::path& Assets::Root() {
+    return RootPath();
+}
 
 std::filesystem::path Assets::FileOf(std::string_view path, std::string_view extension) {
     return RootPath() / (std::string(path) + std::string(extension));
@@ -382,7 +387,8 @@ const Template* Assets::LoadTemplate(std::string_view path) {
     auto json = ReadJson(file, error);
     if (!json) {
         LogError("template '", path, "': ", error);
-        cache.emplace(std::string(path), nullptr);  // asked again, it stays missing without another read
+        cache.emplace(std::string(path),
+                      nullptr);  // asked again, it stays missing without another read
         return nullptr;
     }
     if (!json->is_object()) {
@@ -399,7 +405,8 @@ const Template* Assets::LoadTemplate(std::string_view path) {
         t = std::move(*same);
         retired.erase(same);
     } else {
-        t = std::make_unique<Template>(Template{std::string(path), file.string(), std::move(*json)});
+        t = std::make_unique<Template>(
+            Template{std::string(path), file.string(), std::move(*json)});
     }
     return cache.emplace(std::string(path), std::move(t)).first->second.get();
 }
@@ -414,8 +421,8 @@ GameObject* Assets::Instantiate(const Template* t, Transform* parent) {
     return root;
 }
 
-GameObject* Assets::Instantiate(const Template* t, const Vector3& position, const Quaternion& rotation,
-                                Transform* parent) {
+GameObject* Assets::Instantiate(const Template* t, const Vector3& position,
+                                const Quaternion& rotation, Transform* parent) {
     if (!t) return nullptr;
     LoadContext ctx(t->file);
     AssetBuilder builder(ctx, t);
@@ -441,7 +448,8 @@ GameObject* Assets::Instantiate(const GameObject& original, Transform* parent) {
     };
     auto mapped = [&](const std::string& ref) -> std::string {
         if (ref == originalPath) return copyRoot;
-        if (ref.rfind(originalPath + "/", 0) == 0) return copyRoot + ref.substr(originalPath.size());
+        if (ref.rfind(originalPath + "/", 0) == 0)
+            return copyRoot + ref.substr(originalPath.size());
         return ref;
     };
     std::function<void(Json&)> remapValue = [&](Json& v) {
@@ -490,8 +498,8 @@ Json Assets::ToJson(const GameObject& object) {
     return node;
 }
 
-bool Assets::InstantiateFile(const std::string& file, const Json& objects, std::vector<GameObject*>* roots,
-                             std::vector<std::string>* errors) {
+bool Assets::InstantiateFile(const std::string& file, const Json& objects,
+                             std::vector<GameObject*>* roots, std::vector<std::string>* errors) {
     LoadContext ctx(file);
     if (!objects.is_array()) {
         ctx.Error("'objects' must be an array");
@@ -538,10 +546,12 @@ void* Assets::LoadDataOf(std::string_view path, const ClassInfo& expected) {
         if (same != retired.end()) {
             DataSources()[std::string(path)] = std::move(*same);
             retired.erase(same);
-            return cache.emplace(std::string(path), DataSources()[std::string(path)].data).first->second.get();
+            return cache.emplace(std::string(path), DataSources()[std::string(path)].data)
+                .first->second.get();
         }
         ReadFields(data.get(), expected, *json, ctx, {"class"});
-        DataSources()[std::string(path)] = RetiredData{file.string(), &expected, std::move(*json), data};
+        DataSources()[std::string(path)] =
+            RetiredData{file.string(), &expected, std::move(*json), data};
     }
     return cache.emplace(std::string(path), std::move(data)).first->second.get();
 }
@@ -564,7 +574,9 @@ void Assets::ClearCache() {
     DataSources().clear();
 }
 
-size_t Assets::RetiredCount() { return RetiredTemplates().size() + RetiredDataAssets().size(); }
+size_t Assets::RetiredCount() {
+    return RetiredTemplates().size() + RetiredDataAssets().size();
+}
 
 void FieldCodec<TemplateRef>::Read(TemplateRef& out, const Json& value, LoadContext& ctx) {
     out.asset = nullptr;

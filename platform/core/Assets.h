@@ -23,7 +23,8 @@ class Assets {
 public:
     static void SetRoot(const std::filesystem::path& root);
     static const std::filesystem::path& Root();
-    static std::filesystem::path FileOf(std::string_view path, std::string_view extension = ".json");
+    static std::filesystem::path FileOf(std::string_view path,
+                                        std::string_view extension = ".json");
     static bool Exists(std::string_view path, std::string_view extension = ".json");
 
     // Null, with an error naming the path, when the template is missing or malformed.
@@ -33,8 +34,8 @@ public:
 
     // Instantiates with the template's own pose, at the root or as a child.
     static GameObject* Instantiate(const Template* t, Transform* parent = nullptr);
-    static GameObject* Instantiate(const Template* t, const Vector3& position, const Quaternion& rotation,
-                                   Transform* parent = nullptr);
+    static GameObject* Instantiate(const Template* t, const Vector3& position,
+                                   const Quaternion& rotation, Transform* parent = nullptr);
     // Copies a scene object and its subtree; references inside the copy point into the copy.
     static GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);
 
@@ -47,10 +48,12 @@ public:
 
     // Builds a whole file of objects (a scene): every root is created, then
     // references resolved, then creation and activation run in file order.
-    static bool InstantiateFile(const std::string& file, const Json& objects, std::vector<GameObject*>* roots,
+    static bool InstantiateFile(const std::string& file, const Json& objects,
+                                std::vector<GameObject*>* roots,
                                 std::vector<std::string>* errors = nullptr);
 
-    // Writes an object and its subtree as a template node (designer fields with their current values).
+    // Writes an object and its subtree as a template node (designer fields with their current
+    // values).
     static Json ToJson(const GameObject& object);
 
     // Reads templates and data again on next use (tests that write assets, tools that
@@ -70,7 +73,9 @@ struct TemplateRef {
 template <>
 struct FieldCodec<TemplateRef> {
     static void Read(TemplateRef& out, const Json& value, LoadContext& ctx);
-    static Json Write(const TemplateRef& ref) { return ref.asset ? Json(ref.asset->path) : Json(nullptr); }
+    static Json Write(const TemplateRef& ref) {
+        return ref.asset ? Json(ref.asset->path) : Json(nullptr);
+    }
 };
 
 // Fills the fields of `object` (of class `info`) from a JSON object, skipping reserved keys.

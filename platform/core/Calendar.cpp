@@ -15,10 +15,11 @@ std::optional<Date>& Fixed() {
 
 long Date::DayNumber() const {
     using namespace std::chrono;
-    return static_cast<long>(sys_days(year_month_day(std::chrono::year(year), std::chrono::month(month),
-                                                     std::chrono::day(day)))
-                                 .time_since_epoch()
-                                 .count());
+    return static_cast<long>(
+        sys_days(year_month_day(std::chrono::year(year), std::chrono::month(month),
+                                std::chrono::day(day)))
+            .time_since_epoch()
+            .count());
 }
 
 std::string Date::ToString() const {
@@ -39,8 +40,10 @@ bool Calendar::Parse(std::string_view text, Date& out) {
     int y, m, d;
     char tail;
     std::string s(text);
-    if (s.size() != 10 || std::sscanf(s.c_str(), "%4d-%2d-%2d%c", &y, &m, &d, &tail) != 3) return false;
-    std::chrono::year_month_day ymd{std::chrono::year(y), std::chrono::month(m), std::chrono::day(d)};
+    if (s.size() != 10 || std::sscanf(s.c_str(), "%4d-%2d-%2d%c", &y, &m, &d, &tail) != 3)
+        return false;
+    std::chrono::year_month_day ymd{std::chrono::year(y), std::chrono::month(m),
+                                    std::chrono::day(d)};
     if (!ymd.ok()) return false;
     out = {y, m, d};
     return true;
@@ -53,6 +56,8 @@ bool Calendar::SetToday(std::string_view text) {
     return true;
 }
 
-void Calendar::UseSystemDate() { Fixed().reset(); }
+void Calendar::UseSystemDate() {
+    Fixed().reset();
+}
 
 }  // namespace core

@@ -16,8 +16,8 @@ namespace core {
 class GameObject;
 class Transform;
 class World;
-struct Collision;        // defined by the physics layer
-class Collider;          // defined by the physics layer
+struct Collision;         // defined by the physics layer
+class Collider;           // defined by the physics layer
 struct PointerEventData;  // defined in Input.h
 
 using RoutineId = uint64_t;
@@ -103,7 +103,8 @@ ClassInfo& MutableClassOf() {
             if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
                 built->createComponent = [] { return std::unique_ptr<Component>(new T()); };
             }
-            if (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) built->moments |= kMomentUpdate;
+            if (!std::is_same_v<decltype(&T::Update), void (Component::*)()>)
+                built->moments |= kMomentUpdate;
             if (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>)
                 built->moments |= kMomentLateUpdate;
             if (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>)
@@ -114,9 +115,11 @@ ClassInfo& MutableClassOf() {
                 !std::is_same_v<decltype(&T::OnPointerExit), PointerMoment>)
                 built->moments |= kMomentPointer;
         } else if constexpr (std::is_default_constructible_v<T>) {
-            built->createData = [] { return std::static_pointer_cast<void>(std::make_shared<T>()); };
+            built->createData = [] {
+                return std::static_pointer_cast<void>(std::make_shared<T>());
+            };
         }
-        if constexpr (requires(ClassBuilder<T>& b) { T::Reflect(b); }) {
+        if constexpr (requires(ClassBuilder<T> & b) { T::Reflect(b); }) {
             ClassBuilder<T> builder(*built);
             T::Reflect(builder);
         }

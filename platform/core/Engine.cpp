@@ -38,7 +38,8 @@ std::vector<std::function<void()>>& RunStartResets() {
 
 }  // namespace
 
-bool RegisterSystem(int order, std::function<std::unique_ptr<EngineSystem>(const EngineOptions&)> make) {
+bool RegisterSystem(int order,
+                    std::function<std::unique_ptr<EngineSystem>(const EngineOptions&)> make) {
     Factories().push_back({order, std::move(make)});
     return true;
 }
@@ -48,9 +49,13 @@ bool OnRunStart(std::function<void()> reset) {
     return true;
 }
 
-Engine* Engine::Current() { return g_current; }
+Engine* Engine::Current() {
+    return g_current;
+}
 
-Engine::Engine(EngineOptions options) : options_(std::move(options)) { g_current = this; }
+Engine::Engine(EngineOptions options) : options_(std::move(options)) {
+    g_current = this;
+}
 
 Engine::~Engine() {
     World::Current().Clear();
@@ -64,7 +69,8 @@ Engine::~Engine() {
 
 void Engine::AddSystem(std::unique_ptr<EngineSystem> system, int order) {
     systems_.push_back({order, std::move(system)});
-    std::stable_sort(systems_.begin(), systems_.end(), [](auto& a, auto& b) { return a.order < b.order; });
+    std::stable_sort(systems_.begin(), systems_.end(),
+                     [](auto& a, auto& b) { return a.order < b.order; });
 }
 
 void Engine::NotifySceneUnloading() {
@@ -78,9 +84,11 @@ bool Engine::Start() {
         LogWarning("unknown log level '", options_.logLevel, "'");
     if (options_.seeded) Random::Seed(options_.seed);
     if (!options_.date.empty()) Calendar::SetToday(options_.date);
-    Assets::SetRoot(options_.assetDir.empty() ? std::filesystem::path(ARCHERY_ASSET_DIR) : options_.assetDir);
+    Assets::SetRoot(options_.assetDir.empty() ? std::filesystem::path(ARCHERY_ASSET_DIR)
+                                              : options_.assetDir);
 
-    const std::filesystem::path dataDir = options_.dataDir.empty() ? DataFolder::Default() : options_.dataDir;
+    const std::filesystem::path dataDir =
+        options_.dataDir.empty() ? DataFolder::Default() : options_.dataDir;
     PreferencesStore::Open(dataDir / "preferences.db");
     PersistedBase::ForgetAll();
     for (const auto& assignment : options_.setPrefs) {
@@ -92,7 +100,8 @@ bool Engine::Start() {
     std::string error;
     std::string startScene = options_.scene;
     if (auto settings = Assets::ReadJson(Assets::FileOf("ProjectSettings"), error)) {
-        if (!Layers::Load(*settings, error)) LogError(Assets::FileOf("ProjectSettings").string(), ": ", error);
+        if (!Layers::Load(*settings, error))
+            LogError(Assets::FileOf("ProjectSettings").string(), ": ", error);
         if (auto b = settings->find("buildScenes"); b != settings->end() && b->is_array()) {
             std::vector<std::string> scenes;
             for (auto& s : *b)
@@ -107,7 +116,8 @@ bool Engine::Start() {
     Screen::SetSize(options_.width, options_.height);
     if (options_.notch) {
         // A portrait phone's notch and rounded bottom, as a device reports them.
-        Rect safe{0, 0.03f * options_.height, static_cast<float>(options_.width), 0.91f * options_.height};
+        Rect safe{0, 0.03f * options_.height, static_cast<float>(options_.width),
+                  0.91f * options_.height};
         Screen::SetSize(options_.width, options_.height, &safe);
     }
 
@@ -157,7 +167,8 @@ void Engine::Frame(float unscaledDelta) {
         physicsAccumulator_ -= step;
         ++steps;
     }
-    if (steps == kMaxPhysicsStepsPerFrame) physicsAccumulator_ = std::min(physicsAccumulator_, step);
+    if (steps == kMaxPhysicsStepsPerFrame)
+        physicsAccumulator_ = std::min(physicsAccumulator_, step);
     physicsStepsLastFrame_ = steps;
     // A frame call that changed the time scale is seen by this frame's later moments.
     Time::deltaTime = frameDelta;
@@ -172,7 +183,8 @@ void Engine::Frame(float unscaledDelta) {
     for (auto& s : systems_) s.system->EndFrame();
     world.FlushDestroys();
 
-    if (options_.dumpFile.size() && options_.dumpFrame == Time::frameCount) WriteDump(options_.dumpFile);
+    if (options_.dumpFile.size() && options_.dumpFrame == Time::frameCount)
+        WriteDump(options_.dumpFile);
     if (SceneManager::HasPendingLoad() && !SceneManager::PerformPendingLoad()) sceneFailed_ = true;
     for (auto& s : systems_)
         if (s.system->WantsQuit()) quitRequested_ = true;
@@ -186,15 +198,18 @@ bool Engine::Tick() {
     float dt = options_.fixedDeltaTime;
     if (dt <= 0) {
         const auto now = std::chrono::steady_clock::now();
-        dt = Time::frameCount == 0 ? 1.0f / 60.0f : std::chrono::duration<float>(now - lastFrameStart_).count();
+        dt = Time::frameCount == 0 ? 1.0f / 60.0f
+                                   : std::chrono::duration<float>(now - lastFrameStart_).count();
         lastFrameStart_ = now;
     }
     Frame(dt);
     // What start-up measurements look for (bench_start); the frame is on screen now.
     if (Time::frameCount == 1)
-        LogDebug("first frame shown ",
-                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - created_).count(),
-                 " ms after the engine was made");
+        LogDebug(
+            "first frame shown ",
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - created_)
+                .count(),
+            " ms after the engine was made");
     return true;
 }
 

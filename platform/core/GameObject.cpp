@@ -16,7 +16,9 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
     return World::Current().CreateObject(std::move(name), parent, false);
 }
 
-void GameObject::SetActive(bool active) { World::Current().SetActive(*this, active); }
+void GameObject::SetActive(bool active) {
+    World::Current().SetActive(*this, active);
+}
 
 Component* GameObject::AddComponent(std::unique_ptr<Component> component, const ClassInfo& info) {
     Component* raw = component.get();
@@ -53,7 +55,8 @@ GameObject* GameObject::FindByPath(std::string_view path) {
     for (auto& o : World::Current().objects()) {
         if (o->transform().parent() || o->name != rootName || o->destroying_) continue;
         if (slash == std::string_view::npos) return o.get();
-        if (Transform* t = o->transform().Find(path.substr(slash + 1)); t && !t->gameObject().destroying_)
+        if (Transform* t = o->transform().Find(path.substr(slash + 1));
+            t && !t->gameObject().destroying_)
             return &t->gameObject();
     }
     return nullptr;

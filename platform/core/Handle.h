@@ -47,7 +47,8 @@ class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    Ref(T* object) {  // NOLINT: a pointer converts to its handle implicitly, like an engine reference
+    Ref(T* object) {  // NOLINT: a pointer converts to its handle implicitly, like an engine
+                      // reference
         if (object) {
             const Object* base = object;
             index_ = base->HandleIndex();

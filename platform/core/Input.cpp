@@ -19,20 +19,42 @@ State& S() {
     static State s;
     return s;
 }
-int Index(KeyCode k) { return static_cast<int>(k); }
+int Index(KeyCode k) {
+    return static_cast<int>(k);
+}
 }  // namespace
 
-bool Input::GetKeyDown(KeyCode key) { return S().down[Index(key)]; }
-bool Input::GetKey(KeyCode key) { return S().held[Index(key)]; }
-bool Input::GetKeyUp(KeyCode key) { return S().up[Index(key)]; }
-bool Input::GetMouseButtonDown(int button) { return button == 0 && S().pointerDown; }
-bool Input::GetMouseButton(int button) { return button == 0 && S().pointerHeld; }
-bool Input::GetMouseButtonUp(int button) { return button == 0 && S().pointerUp; }
-Vector2 Input::mousePosition() { return S().pointer; }
-int Input::touchCount() { return S().pointerHeld ? 1 : 0; }
-const std::string& Input::inputString() { return S().typed; }
+bool Input::GetKeyDown(KeyCode key) {
+    return S().down[Index(key)];
+}
+bool Input::GetKey(KeyCode key) {
+    return S().held[Index(key)];
+}
+bool Input::GetKeyUp(KeyCode key) {
+    return S().up[Index(key)];
+}
+bool Input::GetMouseButtonDown(int button) {
+    return button == 0 && S().pointerDown;
+}
+bool Input::GetMouseButton(int button) {
+    return button == 0 && S().pointerHeld;
+}
+bool Input::GetMouseButtonUp(int button) {
+    return button == 0 && S().pointerUp;
+}
+Vector2 Input::mousePosition() {
+    return S().pointer;
+}
+int Input::touchCount() {
+    return S().pointerHeld ? 1 : 0;
+}
+const std::string& Input::inputString() {
+    return S().typed;
+}
 
-void Input::Push(const InputEvent& e) { S().queue.push_back(e); }
+void Input::Push(const InputEvent& e) {
+    S().queue.push_back(e);
+}
 
 void Input::PushPointer(InputEvent::Type type, Vector2 at) {
     InputEvent event{};
@@ -88,6 +110,8 @@ std::vector<InputEvent> Input::BeginFrame() {
     return events;
 }
 
-void Input::Reset() { S() = State{}; }
+void Input::Reset() {
+    S() = State{};
+}
 
 }  // namespace core

@@ -5,7 +5,8 @@
 
 namespace core {
 
-bool InputScriptPlayer::Load(const std::filesystem::path& file, std::vector<ScriptedEvent>& out, std::string& error) {
+bool InputScriptPlayer::Load(const std::filesystem::path& file, std::vector<ScriptedEvent>& out,
+                             std::string& error) {
     auto json = Assets::ReadJson(file, error);
     return json && Read(*json, file.string(), out, error);
 }
@@ -57,7 +58,9 @@ bool InputScriptPlayer::Read(const Json& json, const std::string& file,
                 error = where + ": a pointer event needs \"x\" and \"y\"";
                 return false;
             }
-            s.event.type = type == "down" ? T::PointerDown : type == "move" ? T::PointerMove : T::PointerUp;
+            s.event.type = type == "down"   ? T::PointerDown
+                           : type == "move" ? T::PointerMove
+                                            : T::PointerUp;
             s.event.position = {*x, *y};
         } else if (type == "back") {
             s.event.type = T::KeyDown;

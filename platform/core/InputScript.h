@@ -29,7 +29,8 @@ class InputScriptPlayer : public EngineSystem {
 public:
     explicit InputScriptPlayer(std::vector<ScriptedEvent> events) : events_(std::move(events)) {}
     // False with a message naming the file and the event when the script is malformed.
-    static bool Load(const std::filesystem::path& file, std::vector<ScriptedEvent>& out, std::string& error);
+    static bool Load(const std::filesystem::path& file, std::vector<ScriptedEvent>& out,
+                     std::string& error);
     // The same from parsed JSON; `file` names it in messages.
     static bool Read(const Json& json, const std::string& file, std::vector<ScriptedEvent>& out,
                      std::string& error);

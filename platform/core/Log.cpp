@@ -9,13 +9,19 @@ bool g_capturing = false;
 std::string g_captured;
 }  // namespace
 
-void Log::SetLevel(LogLevel level) { g_level = level; }
-LogLevel Log::Level() { return g_level; }
+void Log::SetLevel(LogLevel level) {
+    g_level = level;
+}
+LogLevel Log::Level() {
+    return g_level;
+}
 
 bool Log::SetLevel(std::string_view name) {
-    static const std::pair<std::string_view, LogLevel> names[] = {
-        {"debug", LogLevel::Debug},     {"info", LogLevel::Info},   {"warning", LogLevel::Warning},
-        {"error", LogLevel::Error},     {"none", LogLevel::None}};
+    static const std::pair<std::string_view, LogLevel> names[] = {{"debug", LogLevel::Debug},
+                                                                  {"info", LogLevel::Info},
+                                                                  {"warning", LogLevel::Warning},
+                                                                  {"error", LogLevel::Error},
+                                                                  {"none", LogLevel::None}};
     for (auto& [n, level] : names) {
         if (n == name) {
             g_level = level;

@@ -10,7 +10,9 @@ std::vector<PersistedBase*>& All() {
 }
 }  // namespace
 
-PersistedBase::PersistedBase() { All().push_back(this); }
+PersistedBase::PersistedBase() {
+    All().push_back(this);
+}
 PersistedBase::~PersistedBase() {
     auto& all = All();
     all.erase(std::remove(all.begin(), all.end(), this), all.end());

@@ -24,11 +24,13 @@ protected:
 
 template <class T>
 class Persisted : public PersistedBase, public PlainValue<Persisted<T>, T> {
-    static_assert(std::is_same_v<T, int> || std::is_same_v<T, float>, "persisted values are int or float");
+    static_assert(std::is_same_v<T, int> || std::is_same_v<T, float>,
+                  "persisted values are int or float");
 
 public:
     Persisted(const char* key, T defaultValue) : key_(key), default_(defaultValue) {
-        PersistedKeys::Declare(key, std::is_same_v<T, int> ? PersistedKeys::Kind::Int : PersistedKeys::Kind::Float);
+        PersistedKeys::Declare(
+            key, std::is_same_v<T, int> ? PersistedKeys::Kind::Int : PersistedKeys::Kind::Float);
     }
     // One key, one object: assigning another persisted value assigns its value.
     Persisted(const Persisted&) = delete;

@@ -19,7 +19,9 @@ namespace {
 // maybe-uninitialized check under the sanitizers.
 using Value = std::variant<std::monostate, long long, double, std::string>;
 
-bool Present(const Value& v) { return !std::holds_alternative<std::monostate>(v); }
+bool Present(const Value& v) {
+    return !std::holds_alternative<std::monostate>(v);
+}
 
 struct Store {
     sqlite3* db = nullptr;
@@ -196,7 +198,9 @@ void PreferencesStore::Close() {
     s.memory.clear();
 }
 
-const std::filesystem::path& PreferencesStore::File() { return S().file; }
+const std::filesystem::path& PreferencesStore::File() {
+    return S().file;
+}
 
 int PreferencesStore::GetInt(std::string_view key, int defaultValue) {
     Value v = Read(key);
@@ -224,12 +228,18 @@ std::string PreferencesStore::GetString(std::string_view key, std::string_view d
     return std::string(defaultValue);
 }
 
-void PreferencesStore::SetInt(std::string_view key, int value) { Write(key, Value(static_cast<long long>(value))); }
-void PreferencesStore::SetFloat(std::string_view key, float value) { Write(key, Value(static_cast<double>(value))); }
+void PreferencesStore::SetInt(std::string_view key, int value) {
+    Write(key, Value(static_cast<long long>(value)));
+}
+void PreferencesStore::SetFloat(std::string_view key, float value) {
+    Write(key, Value(static_cast<double>(value)));
+}
 void PreferencesStore::SetString(std::string_view key, std::string_view value) {
     Write(key, Value(std::string(value)));
 }
-bool PreferencesStore::HasKey(std::string_view key) { return Present(Read(key)); }
+bool PreferencesStore::HasKey(std::string_view key) {
+    return Present(Read(key));
+}
 
 void PreferencesStore::Flush() {
     Store& s = S();
@@ -282,7 +292,8 @@ std::vector<PreferencesStore::Entry> PreferencesStore::All() {
     sqlite3_stmt* q = nullptr;
     sqlite3_prepare_v2(s.db, "SELECT key FROM prefs ORDER BY key", -1, &q, nullptr);
     std::vector<std::string> keys;
-    while (q && sqlite3_step(q) == SQLITE_ROW) keys.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(q, 0)));
+    while (q && sqlite3_step(q) == SQLITE_ROW)
+        keys.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(q, 0)));
     sqlite3_finalize(q);
     for (auto& k : keys)
         if (Value v = Read(k); Present(v)) add(k, v);
@@ -313,7 +324,9 @@ bool PreferencesStore::SetFromText(std::string_view assignment, std::string& err
     long long i = 0;
     double f = 0;
     if (!PersistedKeys::Find(key, kind)) {
-        kind = asInt(i) ? PersistedKeys::Kind::Int : asFloat(f) ? PersistedKeys::Kind::Float : PersistedKeys::Kind::String;
+        kind = asInt(i)     ? PersistedKeys::Kind::Int
+               : asFloat(f) ? PersistedKeys::Kind::Float
+                            : PersistedKeys::Kind::String;
     }
     switch (kind) {
         case PersistedKeys::Kind::Int:
@@ -337,7 +350,9 @@ bool PreferencesStore::SetFromText(std::string_view assignment, std::string& err
     return false;
 }
 
-void PersistedKeys::Declare(std::string_view key, Kind kind) { DeclaredKeys()[std::string(key)] = kind; }
+void PersistedKeys::Declare(std::string_view key, Kind kind) {
+    DeclaredKeys()[std::string(key)] = kind;
+}
 
 bool PersistedKeys::Find(std::string_view key, Kind& kind) {
     auto it = DeclaredKeys().find(key);

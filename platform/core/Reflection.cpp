@@ -86,7 +86,9 @@ const ClassInfo* ClassRegistry::Find(std::string_view name) {
     return it == r.end() ? nullptr : it->second;
 }
 
-void ClassRegistry::Add(ClassInfo* info) { Registry()[info->name] = info; }
+void ClassRegistry::Add(ClassInfo* info) {
+    Registry()[info->name] = info;
+}
 
 std::vector<const ClassInfo*> ClassRegistry::All() {
     std::vector<const ClassInfo*> all;
@@ -161,7 +163,8 @@ void FieldCodec<Vector4>::Read(Vector4& out, const Json& value, LoadContext& ctx
 }
 void FieldCodec<Quaternion>::Read(Quaternion& out, const Json& value, LoadContext& ctx) {
     float v[3];
-    if (detail::ReadFloats(value, ctx, v, 3, "Euler angles [x, y, z]")) out = EulerToQuat({v[0], v[1], v[2]});
+    if (detail::ReadFloats(value, ctx, v, 3, "Euler angles [x, y, z]"))
+        out = EulerToQuat({v[0], v[1], v[2]});
 }
 Json FieldCodec<Quaternion>::Write(const Quaternion& q) {
     Vector3 e = QuatToEuler(q);
@@ -187,7 +190,8 @@ void FieldCodec<Color>::Read(Color& out, const Json& value, LoadContext& ctx) {
         return;
     }
     float v[4];
-    if (detail::ReadFloats(value, ctx, v, 4, "a colour [r, g, b, a] or \"#rrggbb\"")) out = {v[0], v[1], v[2], v[3]};
+    if (detail::ReadFloats(value, ctx, v, 4, "a colour [r, g, b, a] or \"#rrggbb\""))
+        out = {v[0], v[1], v[2], v[3]};
 }
 
 }  // namespace core

@@ -73,7 +73,9 @@ template <class T, class Enable = void>
 struct FieldCodec;
 
 template <class T>
-concept Reflectable = requires(T& t) { T::Reflect; };
+concept Reflectable = requires(T& t) {
+    T::Reflect;
+};
 
 struct FieldInfo {
     std::string name;
@@ -134,7 +136,7 @@ struct ClassInfo {
     std::vector<FieldInfo> fields;
     std::unordered_map<std::string, MethodInfo> methods;
     std::function<std::unique_ptr<Component>()> createComponent;  // components only
-    std::function<std::shared_ptr<void>()> createData;           // data assets only
+    std::function<std::shared_ptr<void>()> createData;            // data assets only
     uint32_t moments = 0;
 
     const FieldInfo* FindField(std::string_view fieldName) const;
@@ -149,12 +151,14 @@ public:
     template <class M, class Owner>
     ClassBuilder& Field(const char* name, M Owner::*member) {
         static_assert(std::is_base_of_v<Owner, T>);
-        info_.fields.push_back(FieldInfo{
-            name,
-            [member](void* object, const Json& value, LoadContext& ctx) {
-                FieldCodec<M>::Read(static_cast<T*>(object)->*member, value, ctx);
-            },
-            [member](const void* object) { return FieldCodec<M>::Write(static_cast<const T*>(object)->*member); }});
+        info_.fields.push_back(
+            FieldInfo{name,
+                      [member](void* object, const Json& value, LoadContext& ctx) {
+                          FieldCodec<M>::Read(static_cast<T*>(object)->*member, value, ctx);
+                      },
+                      [member](const void* object) {
+                          return FieldCodec<M>::Write(static_cast<const T*>(object)->*member);
+                      }});
         return *this;
     }
 

@@ -9,9 +9,9 @@
 #include <coroutine>
 #include <exception>
 #include <functional>
+#include <utility>
 
 #include "platform/core/Time.h"
-#include <utility>
 
 namespace core {
 

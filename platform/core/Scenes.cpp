@@ -21,7 +21,9 @@ State& S() {
 }
 }  // namespace
 
-void SceneManager::LoadScene(std::string_view name) { S().pending = std::string(name); }
+void SceneManager::LoadScene(std::string_view name) {
+    S().pending = std::string(name);
+}
 
 void SceneManager::LoadScene(int buildIndex) {
     auto& b = S().build;
@@ -32,11 +34,21 @@ void SceneManager::LoadScene(int buildIndex) {
     S().pending = b[buildIndex];
 }
 
-const SceneInfo& SceneManager::GetActiveScene() { return S().active; }
-int SceneManager::sceneCountInBuildSettings() { return static_cast<int>(S().build.size()); }
-const std::vector<std::string>& SceneManager::buildList() { return S().build; }
-void SceneManager::SetBuildList(std::vector<std::string> scenes) { S().build = std::move(scenes); }
-bool SceneManager::HasPendingLoad() { return S().pending.has_value(); }
+const SceneInfo& SceneManager::GetActiveScene() {
+    return S().active;
+}
+int SceneManager::sceneCountInBuildSettings() {
+    return static_cast<int>(S().build.size());
+}
+const std::vector<std::string>& SceneManager::buildList() {
+    return S().build;
+}
+void SceneManager::SetBuildList(std::vector<std::string> scenes) {
+    S().build = std::move(scenes);
+}
+bool SceneManager::HasPendingLoad() {
+    return S().pending.has_value();
+}
 
 bool SceneManager::PerformPendingLoad(std::vector<std::string>* errors) {
     if (!S().pending) return true;
@@ -50,7 +62,8 @@ bool SceneManager::LoadNow(std::string_view name, std::vector<std::string>* erro
     std::string error;
     auto json = Assets::ReadJson(Assets::FileOf(path), error);
     if (!json || !json->is_object()) {
-        if (error.empty()) error = Assets::FileOf(path).string() + ": a scene must be an object with \"objects\"";
+        if (error.empty())
+            error = Assets::FileOf(path).string() + ": a scene must be an object with \"objects\"";
         LogError("scene '", name, "': ", error);
         if (errors) errors->push_back(error);
         return false;
@@ -62,8 +75,8 @@ bool SceneManager::LoadNow(std::string_view name, std::vector<std::string>* erro
     S().active = {std::string(name), it == b.end() ? -1 : static_cast<int>(it - b.begin())};
     Json empty = Json::array();
     auto objects = json->find("objects");
-    bool ok = Assets::InstantiateFile(Assets::FileOf(path).string(), objects == json->end() ? empty : *objects,
-                                      nullptr, errors);
+    bool ok = Assets::InstantiateFile(Assets::FileOf(path).string(),
+                                      objects == json->end() ? empty : *objects, nullptr, errors);
     sceneLoaded.Invoke();
     return ok;
 }

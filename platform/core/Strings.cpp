@@ -96,7 +96,8 @@ std::string Fill(const std::string& pattern, const std::vector<std::string>& val
             const size_t close = pattern.find('}', i);
             if (close != std::string::npos && close > i + 1) {
                 const std::string index = pattern.substr(i + 1, close - i - 1);
-                if (std::all_of(index.begin(), index.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+                if (std::all_of(index.begin(), index.end(),
+                                [](char c) { return c >= '0' && c <= '9'; })) {
                     const size_t n = std::stoul(index);
                     if (n < values.size()) out += values[n];
                     i = close;
@@ -157,7 +158,9 @@ void Strings::Start(const std::vector<std::string>& systemLanguages) {
             }
         }
     }
-    if (chosen.empty()) chosen = TableOf(kDefaultLanguage) || s.languages.empty() ? kDefaultLanguage : s.languages[0];
+    if (chosen.empty())
+        chosen =
+            TableOf(kDefaultLanguage) || s.languages.empty() ? kDefaultLanguage : s.languages[0];
     s.current = chosen;
     if (stored != chosen) PreferencesStore::SetString(kPreferenceKey, chosen);
 }

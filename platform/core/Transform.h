@@ -46,7 +46,9 @@ public:
     Vector3 InverseTransformDirection(const Vector3& world) const;
 
     void LookAt(const Vector3& target, const Vector3& worldUp = kUp);
-    void LookAt(const Transform& target, const Vector3& worldUp = kUp) { LookAt(target.position(), worldUp); }
+    void LookAt(const Transform& target, const Vector3& worldUp = kUp) {
+        LookAt(target.position(), worldUp);
+    }
     // Rotates about the object's own axes (Self) or the world axes.
     void Rotate(const Vector3& eulerDegrees, Space space = Space::Self);
     void Rotate(const Vector3& axis, float degrees, Space space = Space::Self);
@@ -54,7 +56,8 @@ public:
 
     // ---- hierarchy ----
     Transform* parent() const { return parent_; }
-    // Keeps the world pose unless asked not to. A parent inside the object's own subtree is refused.
+    // Keeps the world pose unless asked not to. A parent inside the object's own subtree is
+    // refused.
     void SetParent(Transform* newParent, bool worldPositionStays = true);
     int childCount() const { return static_cast<int>(children_.size()); }
     Transform* GetChild(int index) const;

@@ -29,7 +29,8 @@ GameObject* World::CreateObject(std::string name, Transform* parent, bool constr
         parent->children_.push_back(raw->transform_);
         raw->layer = parent->gameObject().layer;
     }
-    if (!constructing) UpdateActiveInHierarchy(*raw, parent ? parent->gameObject().activeInHierarchy() : true);
+    if (!constructing)
+        UpdateActiveInHierarchy(*raw, parent ? parent->gameObject().activeInHierarchy() : true);
     return raw;
 }
 
@@ -52,7 +53,8 @@ void World::UpdateActiveInHierarchy(GameObject& object, bool parentActive) {
         object.activeInHierarchy_ = active;
         // Components may add components or change activity while we walk them.
         for (size_t i = 0; i < object.components_.size(); ++i) {
-            if (object.activeInHierarchy_ != active) return;  // changed under us; that call finished the job
+            if (object.activeInHierarchy_ != active)
+                return;  // changed under us; that call finished the job
             Component& c = *object.components_[i];
             if (active) {
                 ActivateComponent(c);
@@ -68,7 +70,8 @@ void World::UpdateActiveInHierarchy(GameObject& object, bool parentActive) {
     // Copy: activation code may reparent or destroy children.
     std::vector<Transform*> children = object.transform().children();
     for (Transform* child : children) {
-        if (child->parent_ == &object.transform()) UpdateActiveInHierarchy(child->gameObject(), object.activeInHierarchy_);
+        if (child->parent_ == &object.transform())
+            UpdateActiveInHierarchy(child->gameObject(), object.activeInHierarchy_);
     }
 }
 
@@ -142,12 +145,16 @@ void World::Dispatch(int list, F&& call) {
 }
 
 size_t World::dispatchedCount(MomentFlag moment) const {
-    int list = moment == kMomentUpdate ? kUpdateList : moment == kMomentLateUpdate ? kLateList : kFixedList;
-    return static_cast<size_t>(std::count_if(lists_[list].begin(), lists_[list].end(), [](auto* c) { return c; }));
+    int list = moment == kMomentUpdate       ? kUpdateList
+               : moment == kMomentLateUpdate ? kLateList
+                                             : kFixedList;
+    return static_cast<size_t>(
+        std::count_if(lists_[list].begin(), lists_[list].end(), [](auto* c) { return c; }));
 }
 
 void World::RunPendingStarts() {
-    // Starts asked for during this pass run in it too: a template made in a first frame starts at once.
+    // Starts asked for during this pass run in it too: a template made in a first frame starts at
+    // once.
     for (size_t i = 0; i < pendingStarts_.size(); ++i) {
         Component* c = pendingStarts_[i].Get();
         if (!c || !c->pendingStart_) continue;
@@ -159,9 +166,15 @@ void World::RunPendingStarts() {
     pendingStarts_.clear();
 }
 
-void World::RunFixedUpdate() { Dispatch(kFixedList, [](Component& c) { c.FixedUpdate(); }); }
-void World::RunUpdate() { Dispatch(kUpdateList, [](Component& c) { c.Update(); }); }
-void World::RunLateUpdate() { Dispatch(kLateList, [](Component& c) { c.LateUpdate(); }); }
+void World::RunFixedUpdate() {
+    Dispatch(kFixedList, [](Component& c) { c.FixedUpdate(); });
+}
+void World::RunUpdate() {
+    Dispatch(kUpdateList, [](Component& c) { c.Update(); });
+}
+void World::RunLateUpdate() {
+    Dispatch(kLateList, [](Component& c) { c.LateUpdate(); });
+}
 
 void World::BroadcastFocus(bool focused) {
     std::vector<Ref<Component>> targets;
@@ -199,7 +212,8 @@ void World::SetComponentEnabled(Component& c, bool enabled) {
     }
 }
 
-void World::AttachComponent(GameObject& object, std::unique_ptr<Component> component, const ClassInfo& info) {
+void World::AttachComponent(GameObject& object, std::unique_ptr<Component> component,
+                            const ClassInfo& info) {
     Component& c = *component;
     c.gameObject_ = &object;
     c.classInfo_ = &info;
@@ -226,7 +240,8 @@ void World::QueueDestroy(GameObject& object, float delay) {
 
 void World::QueueDestroy(Component& component, float delay) {
     if (&component == component.gameObject_->transform_) {
-        LogError("a transform cannot be destroyed on its own; destroy its object (", component.gameObject_->name, ")");
+        LogError("a transform cannot be destroyed on its own; destroy its object (",
+                 component.gameObject_->name, ")");
         return;
     }
     if (delay > 0) {
@@ -284,7 +299,8 @@ void World::EraseObject(GameObject& object) {
         siblings.erase(std::remove(siblings.begin(), siblings.end(), &t), siblings.end());
         t.parent_ = nullptr;
     }
-    for (Transform* child : t.children_) child->parent_ = nullptr;  // already destroyed children are gone
+    for (Transform* child : t.children_)
+        child->parent_ = nullptr;  // already destroyed children are gone
     size_t index = object.worldIndex_;
     std::swap(objects_[index], objects_.back());
     objects_[index]->worldIndex_ = index;
@@ -361,8 +377,9 @@ void World::RunDelayedCalls(float scaledDelta) {
         }
         target->CallMethod(method);  // may add invokes: `e` is not used after this
     }
-    invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(), [](auto& e) { return e.cancelled; }),
-                   invokes_.end());
+    invokes_.erase(
+        std::remove_if(invokes_.begin(), invokes_.end(), [](auto& e) { return e.cancelled; }),
+        invokes_.end());
 
     for (size_t i = 0; i < delayedDestroys_.size(); ++i) {
         DelayedDestroy& d = delayedDestroys_[i];
@@ -471,7 +488,8 @@ void World::CleanupRoutines() {
     if (!routinesDirty_ || routineDepth_ > 0) return;
     routinesDirty_ = false;
     // Frames are destroyed only here, never while one of them runs.
-    auto removed = std::stable_partition(routines_.begin(), routines_.end(), [](auto& e) { return !e->stopped; });
+    auto removed = std::stable_partition(routines_.begin(), routines_.end(),
+                                         [](auto& e) { return !e->stopped; });
     std::vector<std::unique_ptr<RoutineEntry>> dead;
     for (auto it = removed; it != routines_.end(); ++it) dead.push_back(std::move(*it));
     routines_.erase(removed, routines_.end());

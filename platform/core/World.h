@@ -37,7 +37,8 @@ public:
     void SetActive(GameObject& object, bool active);
     void OnParentChanged(GameObject& object);
     void SetComponentEnabled(Component& component, bool enabled);
-    void AttachComponent(GameObject& object, std::unique_ptr<Component> component, const ClassInfo& info);
+    void AttachComponent(GameObject& object, std::unique_ptr<Component> component,
+                         const ClassInfo& info);
     void QueueDestroy(GameObject& object, float delay);
     void QueueDestroy(Component& component, float delay);
     void MarkPersistent(GameObject& object);

@@ -9,7 +9,9 @@
 
 namespace headless {
 
-std::filesystem::path GameAssets() { return ARCHERY_ASSET_DIR; }
+std::filesystem::path GameAssets() {
+    return ARCHERY_ASSET_DIR;
+}
 
 std::filesystem::path HeadlessGame::MakeTempDir(const std::string& prefix) {
     std::random_device rd;
@@ -56,9 +58,13 @@ void HeadlessGame::WriteAsset(const std::string& path, const std::string& json) 
     core::Assets::ClearCache();
 }
 
-bool HeadlessGame::Start() { return engine_->Start(); }
+bool HeadlessGame::Start() {
+    return engine_->Start();
+}
 
-bool HeadlessGame::LoadScene(const std::string& name) { return core::SceneManager::LoadNow(name); }
+bool HeadlessGame::LoadScene(const std::string& name) {
+    return core::SceneManager::LoadNow(name);
+}
 
 void HeadlessGame::Frames(int count, float dt) {
     for (int i = 0; i < count; ++i) engine_->Frame(dt);

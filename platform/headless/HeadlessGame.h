@@ -17,7 +17,9 @@ public:
 
     // Writes assets/<path>.json (creating folders) and forgets cached templates.
     void WriteAsset(const std::string& path, const std::string& json);
-    void WriteJsonAsset(const std::string& path, const core::Json& json) { WriteAsset(path, json.dump(1)); }
+    void WriteJsonAsset(const std::string& path, const core::Json& json) {
+        WriteAsset(path, json.dump(1));
+    }
     // Starts the engine (project settings, preferences, the registered systems).
     bool Start();
     // Loads a scene now, as at start-up.

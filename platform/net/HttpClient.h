@@ -90,7 +90,8 @@ private:
     void Advance();
     void Remove(Transfer& transfer);
 
-    void* multi_ = nullptr;  // CURLM* of the curl backend, kept opaque so users need no curl headers
+    void* multi_ =
+        nullptr;  // CURLM* of the curl backend, kept opaque so users need no curl headers
     RequestId nextId_ = 1;
     std::unordered_map<RequestId, std::unique_ptr<Transfer>> running_;
     // Ended but not yet called back; cancelling must still reach these.

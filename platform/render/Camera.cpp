@@ -16,7 +16,6 @@ void Camera::Reflect(core::ClassBuilder<Camera>& c) {
         .Field("rect", &Camera::rect);
 }
 
-
 Camera* Camera::main() {
     for (Camera* c : All())
         if (c->gameObject().CompareTag("MainCamera")) return c;
@@ -27,7 +26,8 @@ uint32_t Camera::cullingMask() const {
     if (!maskFromLayers_) return mask_;
     if (cullingLayers.empty()) return core::Layers::kEverything;
     uint32_t mask = 0;
-    for (const auto& name : cullingLayers) mask |= core::Layers::MaskOf(core::Layers::NameToLayer(name));
+    for (const auto& name : cullingLayers)
+        mask |= core::Layers::MaskOf(core::Layers::NameToLayer(name));
     return mask;
 }
 

@@ -19,9 +19,9 @@ public:
     float fieldOfView = 60;  // vertical, degrees
     float nearClipPlane = 0.1f;
     float farClipPlane = 500;
-    float depth = 0;  // cameras draw in ascending depth
+    float depth = 0;                         // cameras draw in ascending depth
     std::vector<std::string> cullingLayers;  // layer names drawn; empty: every layer
-    int clearFlags = 0;  // 0 sky, 1 solid colour, 2 depth only, 3 nothing
+    int clearFlags = 0;                      // 0 sky, 1 solid colour, 2 depth only, 3 nothing
     core::Color backgroundColor{0.2f, 0.3f, 0.4f, 1};
     core::Vector4 rect{0, 0, 1, 1};  // normalised viewport x, y, width, height
 
@@ -38,7 +38,6 @@ public:
     // Screen points are pixels from the bottom-left corner; z is the distance in front.
     core::Vector3 WorldToScreenPoint(const core::Vector3& world) const;
     CameraRay ScreenPointToRay(const core::Vector2& screenPoint) const;
-
 
 private:
     uint32_t mask_ = 0xffffffffu;

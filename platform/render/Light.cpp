@@ -16,6 +16,8 @@ void Light::Reflect(core::ClassBuilder<Light>& c) {
         .Field("fogEnd", &Light::fogEnd);
 }
 
-Light* Light::Main() { return All().empty() ? nullptr : All().front(); }
+Light* Light::Main() {
+    return All().empty() ? nullptr : All().front();
+}
 
 }  // namespace render

@@ -10,5 +10,4 @@ void LineRenderer::Reflect(core::ClassBuilder<LineRenderer>& c) {
         .Field("color", &LineRenderer::color);
 }
 
-
 }  // namespace render

@@ -11,5 +11,4 @@ void MeshRenderer::Reflect(core::ClassBuilder<MeshRenderer>& c) {
         .Field("castShadows", &MeshRenderer::castShadows);
 }
 
-
 }  // namespace render

@@ -69,7 +69,8 @@ void ParticleSystem::Update() {
     if (playing_) {
         elapsed_ += dt;
         // Bursts are listed in time order.
-        while (nextBurst_ < bursts.size() && bursts[nextBurst_].time <= elapsed_) Emit(bursts[nextBurst_++].count);
+        while (nextBurst_ < bursts.size() && bursts[nextBurst_].time <= elapsed_)
+            Emit(bursts[nextBurst_++].count);
         emitDebt_ += rateOverTime * dt;
         int whole = static_cast<int>(emitDebt_);
         if (whole > 0) {
@@ -94,7 +95,11 @@ void ParticleSystem::Update() {
     std::erase_if(particles_, [](const Live& p) { return p.age >= p.lifetime; });
 }
 
-core::Color ParticleSystem::ColorAt(const Live& p) const { return core::Lerp(startColor, endColor, p.age / p.lifetime); }
-float ParticleSystem::SizeAt(const Live& p) const { return p.size * core::Lerp(1.0f, endSize, p.age / p.lifetime); }
+core::Color ParticleSystem::ColorAt(const Live& p) const {
+    return core::Lerp(startColor, endColor, p.age / p.lifetime);
+}
+float ParticleSystem::SizeAt(const Live& p) const {
+    return p.size * core::Lerp(1.0f, endSize, p.age / p.lifetime);
+}
 
 }  // namespace render

@@ -3,6 +3,8 @@
 namespace render {
 ARCHERY_CLASS(PostProcessVolume);
 
-PostProcessVolume* PostProcessVolume::Active() { return All().empty() ? nullptr : All().back(); }
+PostProcessVolume* PostProcessVolume::Active() {
+    return All().empty() ? nullptr : All().back();
+}
 
 }  // namespace render

@@ -12,9 +12,9 @@ namespace render {
 struct PostEffectSettings {
     std::string type = "Vignette";  // "Vignette", "ColorGrade" or "RadialBlur"
     bool active = true;
-    float intensity = 0.35f;    // vignette darkening; radial blur strength
-    float smoothness = 0.45f;   // vignette falloff
-    float saturation = 1.0f;    // colour grade
+    float intensity = 0.35f;   // vignette darkening; radial blur strength
+    float smoothness = 0.45f;  // vignette falloff
+    float saturation = 1.0f;   // colour grade
     float contrast = 1.0f;
     float brightness = 1.0f;
     core::Color tint{1, 1, 1, 1};
@@ -37,7 +37,9 @@ class PostProcessVolume : public Registered<PostProcessVolume> {
 public:
     std::vector<PostEffectSettings> profile;
 
-    static void Reflect(core::ClassBuilder<PostProcessVolume>& c) { c.Field("profile", &PostProcessVolume::profile); }
+    static void Reflect(core::ClassBuilder<PostProcessVolume>& c) {
+        c.Field("profile", &PostProcessVolume::profile);
+    }
     static PostProcessVolume* Active();
 };
 

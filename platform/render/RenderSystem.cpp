@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-
 #include "platform/render/Camera.h"
 #include "platform/render/GraphicsQuality.h"
 #include "platform/render/Light.h"
@@ -308,7 +307,9 @@ void RenderSystem::Gather() {
     f.renderScale = quality.renderScale;
     f.msaaSamples = quality.msaaSamples;
     if (!quality.colorEffects) {
-        std::erase_if(f.postEffects, [](const PostEffect& e) { return !std::holds_alternative<RadialBlurEffect>(e); });
+        std::erase_if(f.postEffects, [](const PostEffect& e) {
+            return !std::holds_alternative<RadialBlurEffect>(e);
+        });
     }
 }
 
@@ -325,7 +326,8 @@ void RenderSystem::ChooseQualityOnce() {
     const double mean = qualityMs_ / kMeasuredFrames;
     const Quality chosen = GraphicsQuality::ForFrameTime(mean);
     GraphicsQuality::Set(chosen);
-    core::LogInfo("graphics quality ", GraphicsQuality::Name(chosen), " for frames of ", mean, " ms");
+    core::LogInfo("graphics quality ", GraphicsQuality::Name(chosen), " for frames of ", mean,
+                  " ms");
 }
 
 void RenderSystem::Render() {

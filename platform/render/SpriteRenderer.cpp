@@ -10,5 +10,4 @@ void SpriteRenderer::Reflect(core::ClassBuilder<SpriteRenderer>& c) {
         .Field("pivot", &SpriteRenderer::pivot);
 }
 
-
 }  // namespace render

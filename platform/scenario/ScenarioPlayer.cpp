@@ -11,7 +11,8 @@ namespace {
 
 constexpr float kAimTolerance = 0.01f;  // degrees
 constexpr int kMostAimMoves = 8;
-constexpr float kDegreesAcrossTouch = 45;  // a first guess of how far a drag across the touch area turns
+constexpr float kDegreesAcrossTouch =
+    45;  // a first guess of how far a drag across the touch area turns
 
 const bool registered =
     core::RegisterSystem(core::SystemOrder::Scenario, [](const core::EngineOptions& options) {
@@ -28,7 +29,9 @@ const bool registered =
             std::make_unique<ScenarioPlayer>(std::move(steps)));
     });
 
-float SignedAngle(float degrees) { return degrees > 180 ? degrees - 360 : degrees; }
+float SignedAngle(float degrees) {
+    return degrees > 180 ? degrees - 360 : degrees;
+}
 
 core::Vector2 Facing(const core::GameObject& turn) {
     const core::Vector3 e = turn.transform().eulerAngles();
@@ -37,7 +40,8 @@ core::Vector2 Facing(const core::GameObject& turn) {
 
 std::optional<core::Vector2> CentreOf(const std::string& path, core::Vector2* size = nullptr) {
     core::GameObject* object = core::GameObject::FindByPath(path);
-    if (!object || !object->activeInHierarchy() || !object->GetComponent<ui::RectTransform>()) return std::nullopt;
+    if (!object || !object->activeInHierarchy() || !object->GetComponent<ui::RectTransform>())
+        return std::nullopt;
     core::Vector3 corners[4];
     ui::RectTransform::Of(*object).GetWorldCorners(corners);
     if (size) *size = {corners[2].x - corners[0].x, corners[2].y - corners[0].y};
@@ -97,7 +101,8 @@ ScenarioPlayer::Progress ScenarioPlayer::Tick(const ScenarioStep& step) {
             // Headless with a fixed frame time the game clock runs far ahead of
             // the wall clock, while the network and the service threads answer
             // in wall time: a wait gives up only when both have run out.
-            const std::chrono::duration<float> wall = std::chrono::steady_clock::now() - startedAtWall_;
+            const std::chrono::duration<float> wall =
+                std::chrono::steady_clock::now() - startedAtWall_;
             if (elapsed >= step.seconds && wall.count() >= step.seconds)
                 return Fail("still after " + std::to_string(step.seconds) + " s: " + unmet);
             return Progress::Running;
@@ -123,7 +128,8 @@ ScenarioPlayer::Progress ScenarioPlayer::Tick(const ScenarioStep& step) {
         case Kind::Back: {
             if (phase_ == 2) return Progress::Done;
             core::InputEvent key{};
-            key.type = phase_ == 0 ? core::InputEvent::Type::KeyDown : core::InputEvent::Type::KeyUp;
+            key.type =
+                phase_ == 0 ? core::InputEvent::Type::KeyDown : core::InputEvent::Type::KeyUp;
             key.key = core::KeyCode::Escape;
             core::Input::Push(key);
             ++phase_;
@@ -142,8 +148,9 @@ ScenarioPlayer::Progress ScenarioPlayer::Tick(const ScenarioStep& step) {
             // The picture is of this frame as drawn: the next step waits for the
             // next frame, so its input cannot change what the picture shows.
             if (phase_++ == 1) return Progress::Done;
-            return render::RenderSystem::RequestScreenshot(step.text) ? Progress::Running
-                                                                       : Fail("nothing is drawn to take a picture of");
+            return render::RenderSystem::RequestScreenshot(step.text)
+                       ? Progress::Running
+                       : Fail("nothing is drawn to take a picture of");
         case Kind::Dump:
             return core::WriteDump(step.text) ? Progress::Done : Fail("cannot write " + step.text);
     }
@@ -192,13 +199,15 @@ ScenarioPlayer::Progress ScenarioPlayer::Aim(const AimSpec& aim) {
             // How far a pixel turns the view, learnt from the last move (the canvas scales drags).
             if (moves_ > 0)
                 for (int axis = 0; axis < 2; ++axis) {
-                    const float turned = axis == 0 ? facing.x - lastFacing_.x : facing.y - lastFacing_.y;
+                    const float turned =
+                        axis == 0 ? facing.x - lastFacing_.x : facing.y - lastFacing_.y;
                     const float moved = axis == 0 ? lastMove_.x : lastMove_.y;
                     if (std::abs(turned) > 0.05f && std::abs(moved) > 0.5f)
                         pixelsPerDegree_[axis] = std::abs(moved / turned);
                 }
             const core::Vector2 error = target - facing;
-            if ((std::abs(error.x) < kAimTolerance && std::abs(error.y) < kAimTolerance) || moves_ == kMostAimMoves) {
+            if ((std::abs(error.x) < kAimTolerance && std::abs(error.y) < kAimTolerance) ||
+                moves_ == kMostAimMoves) {
                 phase_ = 3;
                 return Progress::Running;
             }

@@ -42,7 +42,8 @@ private:
     float pixelsPerDegree_[2] = {1, 1};  // yaw, pitch; learnt from the drag itself
     int moves_ = 0;
     core::Vector2 lastMove_{0, 0}, lastFacing_{0, 0};
-    std::optional<core::Vector2> lastAim_;  // yaw, pitch of the last shot: where a zoom swings back to
+    std::optional<core::Vector2>
+        lastAim_;  // yaw, pitch of the last shot: where a zoom swings back to
     std::string failure_;
 };
 

@@ -26,11 +26,13 @@ std::string PrefUnmet(const std::string& key, const core::Json& expected) {
     if (expected.is_number_integer()) {
         const int value = core::PreferencesStore::GetInt(key);
         if (value != expected.get<int>())
-            return "preference " + key + " is " + std::to_string(value) + ", not " + expected.dump();
+            return "preference " + key + " is " + std::to_string(value) + ", not " +
+                   expected.dump();
     } else if (expected.is_number()) {
         const float value = core::PreferencesStore::GetFloat(key);
         if (std::abs(value - expected.get<float>()) > 1e-4f)
-            return "preference " + key + " is " + std::to_string(value) + ", not " + expected.dump();
+            return "preference " + key + " is " + std::to_string(value) + ", not " +
+                   expected.dump();
     } else {
         const std::string value = core::PreferencesStore::GetString(key);
         if (value != expected.get<std::string>())
@@ -61,8 +63,8 @@ bool ReadCondition(const core::Json& j, Condition& c, std::string& error) {
     }
     if (!j.is_object()) return error = "a condition is a path or an object", false;
     for (const auto& [key, value] : j.items())
-        if (key != "shown" && key != "hidden" && key != "text" && key != "scene" && key != "timeScale" &&
-            key != "prefs")
+        if (key != "shown" && key != "hidden" && key != "text" && key != "scene" &&
+            key != "timeScale" && key != "prefs")
             return error = "unknown condition '" + key + "'", false;
     if (!ReadPaths(j, "shown", c.shown) || !ReadPaths(j, "hidden", c.hidden))
         return error = "\"shown\" and \"hidden\" take a path or a list of paths", false;
@@ -72,9 +74,11 @@ bool ReadCondition(const core::Json& j, Condition& c, std::string& error) {
             if (text.is_object() && text.contains("key") && text["key"].is_string()) {
                 Condition::KeyedText keyed{path, text["key"].get<std::string>(), {}};
                 const auto numbers = text.value("numbers", core::Json::array());
-                if (!numbers.is_array()) return error = "the numbers of " + path + " must be a list", false;
+                if (!numbers.is_array())
+                    return error = "the numbers of " + path + " must be a list", false;
                 for (const auto& n : numbers) {
-                    if (!n.is_number_integer()) return error = "the numbers of " + path + " must be whole", false;
+                    if (!n.is_number_integer())
+                        return error = "the numbers of " + path + " must be whole", false;
                     keyed.numbers.push_back(n.get<long long>());
                 }
                 c.keyedTexts.push_back(std::move(keyed));
@@ -116,15 +120,20 @@ bool ReadNumber(const core::Json& j, const char* key, float& out) {
 bool ReadStep(const core::Json& j, ScenarioStep& s, std::string& error) {
     using Kind = ScenarioStep::Kind;
     if (!j.is_object()) return error = "a step is an object", false;
-    static const char* const kActions[] = {"wait", "expect", "pause",  "tap",        "tapAt",
-                                           "aim",  "back",   "type",   "screenshot", "dump"};
+    static const char* const kActions[] = {"wait", "expect", "pause", "tap",        "tapAt",
+                                           "aim",  "back",   "type",  "screenshot", "dump"};
     std::string action;
     for (const char* a : kActions)
         if (j.contains(a)) {
-            if (!action.empty()) return error = "a step does one thing, not both " + action + " and " + a, false;
+            if (!action.empty())
+                return error = "a step does one thing, not both " + action + " and " + a, false;
             action = a;
         }
-    if (action.empty()) return error = "a step names an action: wait, expect, pause, tap, tapAt, aim, back, type, screenshot or dump", false;
+    if (action.empty())
+        return error =
+                   "a step names an action: wait, expect, pause, tap, tapAt, aim, back, type, "
+                   "screenshot or dump",
+               false;
     const core::Json& arg = j[action];
     s.label = j.dump();
     auto needString = [&](Kind kind) {
@@ -157,8 +166,9 @@ bool ReadStep(const core::Json& j, ScenarioStep& s, std::string& error) {
         return true;
     }
     if (action == "aim") {
-        if (!arg.is_object() || !arg.contains("touch") || !arg.contains("turn") || !arg["touch"].is_string() ||
-            !arg["turn"].is_string() || !arg.contains("yaw") || !arg.contains("pitch"))
+        if (!arg.is_object() || !arg.contains("touch") || !arg.contains("turn") ||
+            !arg["touch"].is_string() || !arg["turn"].is_string() || !arg.contains("yaw") ||
+            !arg.contains("pitch"))
             return error = "\"aim\" needs \"touch\", \"turn\", \"yaw\" and \"pitch\"", false;
         s.kind = Kind::Aim;
         s.aim.touch = arg["touch"].get<std::string>();
@@ -167,7 +177,8 @@ bool ReadStep(const core::Json& j, ScenarioStep& s, std::string& error) {
             !ReadNumber(arg, "hold", s.aim.hold))
             return error = "\"yaw\", \"pitch\" and \"hold\" take numbers", false;
         if (arg.contains("screenshot")) {
-            if (!arg["screenshot"].is_string()) return error = "\"screenshot\" takes a file name", false;
+            if (!arg["screenshot"].is_string())
+                return error = "\"screenshot\" takes a file name", false;
             s.aim.screenshot = arg["screenshot"].get<std::string>();
         }
         return true;
@@ -191,7 +202,8 @@ bool ReadStep(const core::Json& j, ScenarioStep& s, std::string& error) {
 
 std::string Condition::Unmet() const {
     for (const auto& path : shown)
-        if (!Shown(path)) return path + (core::GameObject::FindByPath(path) ? " is hidden" : " does not exist");
+        if (!Shown(path))
+            return path + (core::GameObject::FindByPath(path) ? " is hidden" : " does not exist");
     for (const auto& path : hidden)
         if (Shown(path)) return path + " is shown";
     std::vector<std::pair<std::string, std::string>> expected = texts;
@@ -216,7 +228,8 @@ std::string Condition::Unmet() const {
     return {};
 }
 
-bool ScenarioStep::Load(const std::string& file, std::vector<ScenarioStep>& out, std::string& error) {
+bool ScenarioStep::Load(const std::string& file, std::vector<ScenarioStep>& out,
+                        std::string& error) {
     auto json = core::Assets::ReadJson(file, error);
     return json && Read(*json, file, out, error);
 }

@@ -14,7 +14,9 @@ bool HandlesPointer(const core::GameObject& object) {
 }
 }  // namespace
 
-bool EventSystem::IsPointerOverGameObject() { return RaycastTop(core::Input::mousePosition()) != nullptr; }
+bool EventSystem::IsPointerOverGameObject() {
+    return RaycastTop(core::Input::mousePosition()) != nullptr;
+}
 
 core::GameObject* EventSystem::RaycastTop(const core::Vector2& screenPoint) {
     std::vector<Graphic*> graphics;
@@ -22,7 +24,8 @@ core::GameObject* EventSystem::RaycastTop(const core::Vector2& screenPoint) {
     for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
         Graphic* g = *it;
         if (!g->raycastTarget) continue;
-        if (RectTransform* rt = g->rectTransform(); rt && rt->ContainsScreenPoint(screenPoint)) return &g->gameObject();
+        if (RectTransform* rt = g->rectTransform(); rt && rt->ContainsScreenPoint(screenPoint))
+            return &g->gameObject();
     }
     return nullptr;
 }

@@ -37,7 +37,8 @@ void Image::Draw(UIDrawList& list) const {
             float scale = std::min(r.width / native.x, r.height / native.y);
             core::Vector2 fitted = native * scale;
             core::Vector2 pivot = rt->pivot;
-            r = {r.x + (r.width - fitted.x) * pivot.x, r.y + (r.height - fitted.y) * pivot.y, fitted.x, fitted.y};
+            r = {r.x + (r.width - fitted.x) * pivot.x, r.y + (r.height - fitted.y) * pivot.y,
+                 fitted.x, fitted.y};
         }
     }
 
@@ -62,7 +63,8 @@ void Image::Draw(UIDrawList& list) const {
         return core::Vector2{p.x, p.y};
     };
     UIQuad quad;
-    quad.corners = {at(r.x, r.y), at(r.x + r.width, r.y), at(r.x + r.width, r.y + r.height), at(r.x, r.y + r.height)};
+    quad.corners = {at(r.x, r.y), at(r.x + r.width, r.y), at(r.x + r.width, r.y + r.height),
+                    at(r.x, r.y + r.height)};
     quad.uvs = {uvMin, core::Vector2{uvMax.x, uvMin.y}, uvMax, core::Vector2{uvMin.x, uvMax.y}};
     quad.color = color;
     quad.sprite = sprite.empty() ? nullptr : &sprite;

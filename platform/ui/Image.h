@@ -33,7 +33,8 @@ public:
 }  // namespace ui
 
 template <>
-struct core::FieldCodec<ui::Image::Type> : ui::NamedEnumCodec<ui::Image::Type, ui::Image::kTypeNames> {};
+struct core::FieldCodec<ui::Image::Type>
+    : ui::NamedEnumCodec<ui::Image::Type, ui::Image::kTypeNames> {};
 template <>
 struct core::FieldCodec<ui::Image::FillMethod>
     : ui::NamedEnumCodec<ui::Image::FillMethod, ui::Image::kFillMethodNames> {};

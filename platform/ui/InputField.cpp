@@ -7,7 +7,9 @@ namespace ui {
 ARCHERY_CLASS(InputField);
 
 namespace {
-bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+bool IsContinuationByte(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
 
 size_t CharacterCount(std::string_view s) {
     size_t n = 0;
@@ -26,7 +28,9 @@ void InputField::Reflect(core::ClassBuilder<InputField>& c) {
         .Field("onEndEdit", &InputField::onEndEdit);
 }
 
-void InputField::SetTextWithoutNotify(std::string value) { text = std::move(value); }
+void InputField::SetTextWithoutNotify(std::string value) {
+    text = std::move(value);
+}
 
 void InputField::SetText(std::string value) {
     if (value == text) return;
@@ -34,9 +38,13 @@ void InputField::SetText(std::string value) {
     Changed();
 }
 
-void InputField::Changed() { onValueChanged.Invoke(text); }
+void InputField::Changed() {
+    onValueChanged.Invoke(text);
+}
 
-bool InputField::isFocused() const { return EventSystem::focusedInputField() == this; }
+bool InputField::isFocused() const {
+    return EventSystem::focusedInputField() == this;
+}
 
 void InputField::ActivateInputField() {
     if (UISystem* system = UISystem::Current(); system && IsInteractable()) system->Focus(this);
@@ -80,9 +88,12 @@ void InputField::OnPointerUp(const core::PointerEventData& e) {
 
 void InputField::LateUpdate() {
     if (Text* shown = textComponent.Get(); shown && shown->text != text) shown->SetText(text);
-    if (Graphic* hint = placeholder.Get(); hint && hint->enabled() != text.empty()) hint->SetEnabled(text.empty());
+    if (Graphic* hint = placeholder.Get(); hint && hint->enabled() != text.empty())
+        hint->SetEnabled(text.empty());
 }
 
-void InputField::OnDisable() { DeactivateInputField(); }
+void InputField::OnDisable() {
+    DeactivateInputField();
+}
 
 }  // namespace ui

@@ -17,8 +17,8 @@ namespace ui {
 class InputField : public Selectable {
 public:
     std::string text;
-    int characterLimit = 0;  // characters (not bytes); 0: no limit
-    core::Ref<Text> textComponent;  // shows the text
+    int characterLimit = 0;          // characters (not bytes); 0: no limit
+    core::Ref<Text> textComponent;   // shows the text
     core::Ref<Graphic> placeholder;  // shown while the text is empty
     StringEvent onValueChanged;
     StringEvent onEndEdit;

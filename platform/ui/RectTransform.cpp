@@ -63,13 +63,16 @@ core::Vector2 RectTransform::WorldCentre() const {
     return {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
 }
 
-bool RectTransform::ScreenPointToLocal(const core::Vector2& screenPoint, core::Vector2& local) const {
+bool RectTransform::ScreenPointToLocal(const core::Vector2& screenPoint,
+                                       core::Vector2& local) const {
     // The screen ray runs along +z; meet it with the rectangle's plane.
     const core::Transform& t = transform();
     core::Vector3 origin = t.position();
     core::Vector3 normal = t.forward();
     if (std::abs(normal.z) < 1e-6f) return false;
-    float z = origin.z - (normal.x * (screenPoint.x - origin.x) + normal.y * (screenPoint.y - origin.y)) / normal.z;
+    float z =
+        origin.z -
+        (normal.x * (screenPoint.x - origin.x) + normal.y * (screenPoint.y - origin.y)) / normal.z;
     core::Vector3 p = t.InverseTransformPoint({screenPoint.x, screenPoint.y, z});
     local = {p.x, p.y};
     return std::isfinite(p.x) && std::isfinite(p.y);
@@ -82,7 +85,9 @@ bool RectTransform::ContainsScreenPoint(const core::Vector2& screenPoint) const 
     return p.x >= r.x && p.x <= r.x + r.width && p.y >= r.y && p.y <= r.y + r.height;
 }
 
-void RectTransform::Awake() { Sync(); }
+void RectTransform::Awake() {
+    Sync();
+}
 
 void RectTransform::Sync() {
     core::Transform& t = transform();
@@ -139,8 +144,9 @@ void RectTransform::Refresh() {
 void RectTransform::RaiseLayoutChanges(const std::vector<core::Ref<RectTransform>>& changed) {
     if (changed.empty()) return;
     if (g_layoutDepth >= kMaxLayoutDepth) {
-        core::LogError("layout changes keep resizing '", core::ObjectPath(&changed.front()->gameObject()),
-                       "'; stopped after ", kMaxLayoutDepth, " rounds");
+        core::LogError("layout changes keep resizing '",
+                       core::ObjectPath(&changed.front()->gameObject()), "'; stopped after ",
+                       kMaxLayoutDepth, " rounds");
         return;
     }
     ++g_layoutDepth;
@@ -150,7 +156,8 @@ void RectTransform::RaiseLayoutChanges(const std::vector<core::Ref<RectTransform
         std::vector<core::Ref<core::Component>> targets;
         for (const auto& c : rt->gameObject().components()) targets.emplace_back(c.get());
         for (const auto& target : targets)
-            if (core::Component* c = target.Get(); c && c->isActiveAndEnabled()) c->OnRectTransformDimensionsChange();
+            if (core::Component* c = target.Get(); c && c->isActiveAndEnabled())
+                c->OnRectTransformDimensionsChange();
     }
     --g_layoutDepth;
 }

@@ -25,7 +25,8 @@ public:
 
     static void Reflect(core::ClassBuilder<RectTransform>& c);
 
-    // The object's rectangle; one is added when it has none, as every user-interface object needs one.
+    // The object's rectangle; one is added when it has none, as every user-interface object needs
+    // one.
     static RectTransform& Of(core::GameObject& object);
 
     // The rectangle in the object's own space, relative to the pivot.

@@ -22,12 +22,15 @@ public:
         return {worldPoint.x, worldPoint.y};
     }
 
-    // The point of the rectangle's plane under a screen point, in the rectangle's own space (pivot at 0, 0).
-    static bool ScreenPointToLocalPointInRectangle(const RectTransform& rect, const core::Vector2& screenPoint,
+    // The point of the rectangle's plane under a screen point, in the rectangle's own space (pivot
+    // at 0, 0).
+    static bool ScreenPointToLocalPointInRectangle(const RectTransform& rect,
+                                                   const core::Vector2& screenPoint,
                                                    core::Vector2& localOut) {
         return rect.ScreenPointToLocal(screenPoint, localOut);
     }
-    static bool RectangleContainsScreenPoint(const RectTransform& rect, const core::Vector2& screenPoint) {
+    static bool RectangleContainsScreenPoint(const RectTransform& rect,
+                                             const core::Vector2& screenPoint) {
         return rect.ContainsScreenPoint(screenPoint);
     }
 };

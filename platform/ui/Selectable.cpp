@@ -4,6 +4,8 @@
 
 namespace ui {
 
-void Selectable::Awake() { RectTransform::Of(gameObject()); }
+void Selectable::Awake() {
+    RectTransform::Of(gameObject());
+}
 
 }  // namespace ui

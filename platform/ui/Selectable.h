@@ -9,7 +9,9 @@ class Selectable : public core::Component {
 public:
     bool interactable = true;
 
-    static void Reflect(core::ClassBuilder<Selectable>& c) { c.Field("interactable", &Selectable::interactable); }
+    static void Reflect(core::ClassBuilder<Selectable>& c) {
+        c.Field("interactable", &Selectable::interactable);
+    }
 
     bool IsInteractable() const { return interactable && isActiveAndEnabled(); }
     // The pointer moved while this control's object holds the press.

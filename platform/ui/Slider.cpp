@@ -64,7 +64,8 @@ void Slider::LateUpdate() {
 const RectTransform* Slider::SlideArea() const {
     for (const RectTransform* part : {handleRect.Get(), fillRect.Get()}) {
         core::Transform* parent = part ? part->transform().parent() : nullptr;
-        if (auto* area = parent ? parent->gameObject().GetComponent<RectTransform>() : nullptr) return area;
+        if (auto* area = parent ? parent->gameObject().GetComponent<RectTransform>() : nullptr)
+            return area;
     }
     return GetComponent<RectTransform>();
 }

@@ -43,7 +43,8 @@ private:
     void SetFromPointer(const core::Vector2& screenPoint);
 
     std::optional<float> shownValue_;  // what the fill and handle show
-    float grabOffset_ = 0;  // pointer's distance from the handle's centre when the press took the handle
+    float grabOffset_ =
+        0;  // pointer's distance from the handle's centre when the press took the handle
 };
 
 }  // namespace ui

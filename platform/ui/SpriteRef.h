@@ -42,7 +42,9 @@ namespace core {
 template <>
 struct FieldCodec<ui::SpriteRef> {
     static void Read(ui::SpriteRef& out, const Json& value, LoadContext& ctx);
-    static Json Write(const ui::SpriteRef& sprite) { return sprite.empty() ? Json(nullptr) : Json(sprite.path); }
+    static Json Write(const ui::SpriteRef& sprite) {
+        return sprite.empty() ? Json(nullptr) : Json(sprite.path);
+    }
 };
 
 }  // namespace core

@@ -53,14 +53,17 @@ void Text::Follow() {
 
 namespace {
 // The width of the widest word: wrapping breaks a word wider than the rectangle inside it.
-float WidestWord(const render::FontAtlas& font, const std::string& text, float size, render::FontStyle style) {
+float WidestWord(const render::FontAtlas& font, const std::string& text, float size,
+                 render::FontStyle style) {
     float widest = 0;
     size_t begin = 0;
     while (begin < text.size()) {
         size_t end = text.find_first_of(" \t\n", begin);
         if (end == std::string::npos) end = text.size();
         if (end > begin)
-            widest = std::max(widest, font.Measure(std::string_view(text).substr(begin, end - begin), size, style).x);
+            widest = std::max(
+                widest,
+                font.Measure(std::string_view(text).substr(begin, end - begin), size, style).x);
         begin = end + 1;
     }
     return widest;
@@ -68,7 +71,8 @@ float WidestWord(const render::FontAtlas& font, const std::string& text, float s
 }  // namespace
 
 float Text::WidestWordWidth(const render::FontAtlas& font, float size) const {
-    return WidestWord(font, text, size, bold ? render::FontStyle::Bold : render::FontStyle::Regular);
+    return WidestWord(font, text, size,
+                      bold ? render::FontStyle::Bold : render::FontStyle::Regular);
 }
 
 int Text::FittedFontSize(const render::FontAtlas& font, float scale) const {
@@ -76,13 +80,18 @@ int Text::FittedFontSize(const render::FontAtlas& font, float scale) const {
     const RectTransform* rt = rectTransform();
     if (!rt || fontSize <= 0) return designed;
     const core::Vector2 rect = rt->size() * scale;
-    if (fittedFor_ == fontSize && fittedScale_ == scale && fittedRect_ == rect && fittedText_ == text) return fitted_;
+    if (fittedFor_ == fontSize && fittedScale_ == scale && fittedRect_ == rect &&
+        fittedText_ == text)
+        return fitted_;
     const auto style = bold ? render::FontStyle::Bold : render::FontStyle::Regular;
-    const int smallest = std::max(1, static_cast<int>(std::floor(static_cast<float>(fontSize) * scale * kSmallestShare)));
+    const int smallest = std::max(
+        1, static_cast<int>(std::floor(static_cast<float>(fontSize) * scale * kSmallestShare)));
     int size = designed;
     for (; size > smallest; --size) {
-        // Wrapping breaks at the rectangle's exact width; a block may overhang its height by rounding.
-        const glm::vec2 need = font.Measure(text, static_cast<float>(size), style, wrap ? rect.x : 0);
+        // Wrapping breaks at the rectangle's exact width; a block may overhang its height by
+        // rounding.
+        const glm::vec2 need =
+            font.Measure(text, static_cast<float>(size), style, wrap ? rect.x : 0);
         if (need.x <= rect.x + (wrap ? 0 : 1) && need.y <= rect.y + 2 * scale &&
             WidestWord(font, text, static_cast<float>(size), style) <= rect.x)
             break;
@@ -102,7 +111,8 @@ void Text::Draw(UIDrawList& list) const {
     rt->GetWorldCorners(world);
     UIText label;
     // World corners run bottom-left, top-left, top-right, bottom-right.
-    core::Vector2 bottomLeft{world[0]}, topLeft{world[1]}, topRight{world[2]}, bottomRight{world[3]};
+    core::Vector2 bottomLeft{world[0]}, topLeft{world[1]}, topRight{world[2]},
+        bottomRight{world[3]};
     label.corners = {bottomLeft, bottomRight, topRight, topLeft};
     core::Vector2 across = bottomRight - bottomLeft, up = topLeft - bottomLeft;
     label.size = {glm::length(across), glm::length(up)};
@@ -111,7 +121,8 @@ void Text::Draw(UIDrawList& list) const {
     float scale = r.height > 0 ? label.size.y / r.height : transform().lossyScale().y;
     const render::RenderSystem* renderer = render::RenderSystem::Current();
     const render::FontAtlas* font = renderer ? renderer->font() : nullptr;
-    label.fontSize = font ? static_cast<float>(FittedFontSize(*font, scale)) : static_cast<float>(fontSize) * scale;
+    label.fontSize = font ? static_cast<float>(FittedFontSize(*font, scale))
+                          : static_cast<float>(fontSize) * scale;
     label.maxFontSize = label.fontSize * Accessibility::TextScale();
     core::Vector2 xAxis = label.size.x > 0 ? across / label.size.x : core::Vector2(1, 0);
     core::Vector2 yAxis = label.size.y > 0 ? up / label.size.y : core::Vector2(0, 1);

@@ -29,7 +29,7 @@ public:
     int fontSize = 40;  // suits the 1080x1920 reference layout
     bool bold = false;
     TextAnchor alignment = TextAnchor::MiddleCenter;
-    bool wrap = true;  // long lines break at the rectangle's width
+    bool wrap = true;          // long lines break at the rectangle's width
     std::string key;           // in the string table; empty: `text` as it stands
     std::vector<int> numbers;  // fill the key's numbered places, in order
 

@@ -17,10 +17,11 @@ enum class TextAnchor {
 };
 
 inline constexpr std::array<std::string_view, 9> kTextAnchorNames{
-    "UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
-    "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
+    "UpperLeft",   "UpperCenter", "UpperRight",  "MiddleLeft", "MiddleCenter",
+    "MiddleRight", "LowerLeft",   "LowerCenter", "LowerRight"};
 
 }  // namespace ui
 
 template <>
-struct core::FieldCodec<ui::TextAnchor> : ui::NamedEnumCodec<ui::TextAnchor, ui::kTextAnchorNames> {};
+struct core::FieldCodec<ui::TextAnchor> : ui::NamedEnumCodec<ui::TextAnchor, ui::kTextAnchorNames> {
+};

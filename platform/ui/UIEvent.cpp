@@ -40,7 +40,8 @@ void ValidatePersistentCalls(const std::vector<PersistentCall>& calls, core::Loa
                 if (mismatch.empty()) break;
             }
         if (!found)
-            ctx.Error("no component of '" + core::ObjectPath(target) + "' has a method '" + call.method + "'");
+            ctx.Error("no component of '" + core::ObjectPath(target) + "' has a method '" +
+                      call.method + "'");
         else if (!mismatch.empty())
             ctx.Error("'" + call.method + "' on '" + core::ObjectPath(target) + "' " + mismatch);
     }

@@ -14,10 +14,11 @@ render::TextStyle StyleOf(const UIText& t) {
     style.maxSize = t.maxFontSize;
     style.font = t.bold ? render::FontStyle::Bold : render::FontStyle::Regular;
     int anchor = static_cast<int>(t.alignment);
-    static constexpr render::HorizontalAlign columns[] = {render::HorizontalAlign::Left, render::HorizontalAlign::Center,
+    static constexpr render::HorizontalAlign columns[] = {render::HorizontalAlign::Left,
+                                                          render::HorizontalAlign::Center,
                                                           render::HorizontalAlign::Right};
-    static constexpr render::VerticalAlign rows[] = {render::VerticalAlign::Top, render::VerticalAlign::Middle,
-                                                     render::VerticalAlign::Bottom};
+    static constexpr render::VerticalAlign rows[] = {
+        render::VerticalAlign::Top, render::VerticalAlign::Middle, render::VerticalAlign::Bottom};
     style.horizontal = columns[anchor % 3];
     style.vertical = rows[anchor / 3];
     style.wrap = t.wrap;
@@ -28,7 +29,8 @@ void AddOverlay(render::FrameDesc&, render::RenderSystem& renderer) {
     UISystem* system = UISystem::Current();
     if (!system) return;
     static bool typing = false;
-    if (render::Window* window = renderer.window(); window && typing != EventSystem::textInputWanted()) {
+    if (render::Window* window = renderer.window();
+        window && typing != EventSystem::textInputWanted()) {
         typing = EventSystem::textInputWanted();
         typing ? window->StartTextInput() : window->StopTextInput();
     }
@@ -41,9 +43,11 @@ void AddOverlay(render::FrameDesc&, render::RenderSystem& renderer) {
             }
             quad.color = {q->color.r, q->color.g, q->color.b, q->color.a};
             if (q->sprite && !q->sprite->empty()) {
-                if (q->sprite->textureId() < 0) q->sprite->SetTextureId(static_cast<int>(renderer.Texture(q->sprite->path).id));
+                if (q->sprite->textureId() < 0)
+                    q->sprite->SetTextureId(static_cast<int>(renderer.Texture(q->sprite->path).id));
                 quad.texture = render::TextureHandle{static_cast<uint32_t>(q->sprite->textureId())};
-                if (!quad.texture) continue;  // a picture that failed to load draws nothing, not a white box
+                if (!quad.texture)
+                    continue;  // a picture that failed to load draws nothing, not a white box
             }
             renderer.NextOverlayItem().content = quad;
         } else if (const auto* t = std::get_if<UIText>(&item)) {

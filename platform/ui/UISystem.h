@@ -56,7 +56,8 @@ private:
     void PointerMove(const core::Vector2& position);
     void PointerUp(const core::Vector2& position);
     core::PointerEventData EventAt(const core::Vector2& position);
-    void Deliver(core::GameObject& object, PointerMoment moment, const core::PointerEventData& data);
+    void Deliver(core::GameObject& object, PointerMoment moment,
+                 const core::PointerEventData& data);
     bool PointerStillOver(const core::GameObject& object, const core::Vector2& position) const;
 
     std::vector<core::InputEvent> events_;

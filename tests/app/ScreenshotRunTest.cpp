@@ -13,8 +13,9 @@ namespace {
 
 // The game's peak resident memory, in kilobytes, over a screenshot run of `frames` frames.
 long PeakKilobytesOfScreenshotRun(int frames) {
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("archery-shot-run-" + std::to_string(getpid()) + "-" + std::to_string(frames));
+    const auto dir =
+        std::filesystem::temp_directory_path() /
+        ("archery-shot-run-" + std::to_string(getpid()) + "-" + std::to_string(frames));
     std::filesystem::create_directories(dir);
     const std::string shot = (dir / "shot.png").string() + "," + std::to_string(frames - 1);
     const std::string data = (dir / "data").string();
@@ -42,6 +43,6 @@ TEST(ScreenshotRun, FiveHundredMoreFramesHoldNoMoreMemory) {
     const long longRun = PeakKilobytesOfScreenshotRun(700);
     ASSERT_GT(shortRun, 0) << "the short run failed";
     ASSERT_GT(longRun, 0) << "the long run failed";
-    EXPECT_LT(longRun - shortRun, 32 * 1024) << shortRun << " KB at 200 frames, " << longRun
-                                              << " KB at 700";
+    EXPECT_LT(longRun - shortRun, 32 * 1024)
+        << shortRun << " KB at 200 frames, " << longRun << " KB at 700";
 }

@@ -20,9 +20,10 @@ using Look = std::map<std::string, std::string>;
 std::string Shown(const render::MeshRenderer& r) {
     const core::Color& c = r.material.color;
     char text[160];
-    std::snprintf(text, sizeof text, "%s %.3f %.3f %.3f #%02x%02x%02x%02x", r.mesh.c_str(), r.size.x,
-                  r.size.y, r.size.z, int(std::lround(c.r * 255)), int(std::lround(c.g * 255)),
-                  int(std::lround(c.b * 255)), int(std::lround(c.a * 255)));
+    std::snprintf(text, sizeof text, "%s %.3f %.3f %.3f #%02x%02x%02x%02x", r.mesh.c_str(),
+                  r.size.x, r.size.y, r.size.z, int(std::lround(c.r * 255)),
+                  int(std::lround(c.g * 255)), int(std::lround(c.b * 255)),
+                  int(std::lround(c.a * 255)));
     return text;
 }
 
@@ -32,7 +33,8 @@ Look LookOf(core::Transform& hip, const std::function<bool(const std::string&)>&
     std::function<void(core::Transform&, const std::string&)> walk = [&](core::Transform& t,
                                                                          const std::string& path) {
         if (skip(path)) return;
-        if (auto* r = t.gameObject().GetComponent<render::MeshRenderer>(); r && r->isActiveAndEnabled())
+        if (auto* r = t.gameObject().GetComponent<render::MeshRenderer>();
+            r && r->isActiveAndEnabled())
             look[path] = Shown(*r);
         for (core::Transform* child : t.children())
             walk(*child, path + "/" + child->gameObject().name);
@@ -96,7 +98,8 @@ TEST(ShippedRagdolls, EveryKindShotInAStageFallsWearingItsOwnLook) {
                     << (it == fallen.end() ? "nothing" : it->second);
             }
             for (const auto& [path, shown] : fallen)
-                EXPECT_TRUE(worn.count(path)) << path << " (" << shown << ") is no piece of the " << kind;
+                EXPECT_TRUE(worn.count(path))
+                    << path << " (" << shown << ") is no piece of the " << kind;
             EXPECT_GT(worn.size(), 20u) << "a body of primitives and the pieces it wears";
             shot = true;
             break;

@@ -254,7 +254,8 @@ void ShippedLevel::AimAndRelease(const Aim& aim) {
     RunFor(kZoomWait);
     for (int attempt = 0; attempt < 4; ++attempt) {
         const Aim now = CurrentAim();
-        if (std::abs(aim.yaw - now.yaw) <= kAimTolerance && std::abs(aim.pitch - now.pitch) <= kAimTolerance)
+        if (std::abs(aim.yaw - now.yaw) <= kAimTolerance &&
+            std::abs(aim.pitch - now.pitch) <= kAimTolerance)
             break;
         DragBy(aim.yaw - now.yaw, aim.pitch - now.pitch);
     }

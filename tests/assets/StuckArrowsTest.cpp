@@ -25,7 +25,8 @@ bool InsideWall(const core::GameObject& wall, const core::Vector3& point, float 
     if (!box) return false;
     const core::Vector3 local = wall.transform().InverseTransformPoint(point) - box->center();
     const core::Vector3 half = box->size() * 0.5f + core::Vector3(margin);
-    return std::abs(local.x) <= half.x && std::abs(local.y) <= half.y && std::abs(local.z) <= half.z;
+    return std::abs(local.x) <= half.x && std::abs(local.y) <= half.y &&
+           std::abs(local.z) <= half.z;
 }
 
 TEST(StuckArrowsInShippedStages, AShotAtAWallStaysInItForTheLevelAndANewLoadStartsWithNone) {

@@ -40,7 +40,8 @@ inline core::Json MusicNode(float volume) {
 
 // A slider bound to a volume setting ("SoundSettings" or "MusicSettings").
 inline core::Json SliderNode(const std::string& name, const std::string& setting) {
-    return {{"name", name}, {"components", {{{"type", "Slider"}, {"value", 1}}, {{"type", setting}}}}};
+    return {{"name", name},
+            {"components", {{{"type", "Slider"}, {"value", 1}}, {{"type", setting}}}}};
 }
 
 // The settings panel: both sliders with their zero and non-zero icons (each
@@ -87,7 +88,9 @@ inline core::Json SettingsPanel() {
 }
 
 // The object at that path from its scene root, active or not; null when there is none.
-inline core::GameObject* FindPath(const std::string& path) { return core::GameObject::FindByPath(path); }
+inline core::GameObject* FindPath(const std::string& path) {
+    return core::GameObject::FindByPath(path);
+}
 
 // The sound test game, with the last one-shot the game's components played.
 class AudioGame : public SoundGame {

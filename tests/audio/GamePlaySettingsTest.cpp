@@ -60,7 +60,8 @@ TEST_F(GamePlayScene, TheVolumeSlidersAndTheirIconsSetTheSettingsAndTheMusic) {
 
     game.Frames(1);
     FindPath(std::string(kSound) + "/Off")->GetComponent<ui::Button>()->onClick.Invoke();
-    EXPECT_EQ(core::PreferencesStore::GetFloat("SoundStatus", -1), 1) << "the cross gives full volume back";
+    EXPECT_EQ(core::PreferencesStore::GetFloat("SoundStatus", -1), 1)
+        << "the cross gives full volume back";
     EXPECT_TRUE(FindPath(std::string(kSound) + "/On")->activeSelf());
 
     SliderOf(kMusic).SetValue(0.5f);

@@ -27,10 +27,8 @@ struct Target {
 };
 
 inline constexpr Target kTargets[] = {
-    {"asset_text", AssetText},
-    {"wire", Wire},
-    {"input_script", InputScript},
-    {"scenario", Scenario},
+    {"asset_text", AssetText},           {"wire", Wire},
+    {"input_script", InputScript},       {"scenario", Scenario},
     {"service_request", ServiceRequest},
 };
 

@@ -81,11 +81,13 @@ int ServiceRequest(const uint8_t* data, size_t size) {
     const std::string raw(reinterpret_cast<const char*>(data), size);
     // Mostly a path under a well-formed request, so the handlers are reached;
     // an input starting with '!' is the whole request, for the parser.
-    const std::string request = !raw.empty() && raw[0] == '!'
-                                    ? raw.substr(1)
-                                    : "GET " + raw + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+    const std::string request =
+        !raw.empty() && raw[0] == '!'
+            ? raw.substr(1)
+            : "GET " + raw + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
     const std::string answer = Exchange(service.Port(), request);
-    if (answer.find(kWriteCode) != std::string::npos) __builtin_trap();  // the write code never leaves
+    if (answer.find(kWriteCode) != std::string::npos)
+        __builtin_trap();  // the write code never leaves
     // Whatever it was sent, the service answers success or a client or server error.
     if (answer.rfind("HTTP/1.1 ", 0) == 0 &&
         (answer.size() < 10 || (answer[9] != '2' && answer[9] != '4' && answer[9] != '5')))

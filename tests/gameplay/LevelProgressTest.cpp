@@ -47,10 +47,12 @@ TEST(GameDataAsset, TheGamesOwnHasAStageAndAnArrowGrantForEveryLevel) {
     // the last would never be reached.
     const std::filesystem::path stages = headless::GameAssets() / "Stages";
     for (int level = 1; level <= data.MaxLevels; ++level) {
-        EXPECT_TRUE(std::filesystem::exists(stages / ("Stage" + std::to_string(level) + ".json"))) << level;
+        EXPECT_TRUE(std::filesystem::exists(stages / ("Stage" + std::to_string(level) + ".json")))
+            << level;
         EXPECT_GE(data.RequiredArrows(level), 1) << "level " << level;
     }
-    EXPECT_FALSE(std::filesystem::exists(stages / ("Stage" + std::to_string(data.MaxLevels + 1) + ".json")));
+    EXPECT_FALSE(
+        std::filesystem::exists(stages / ("Stage" + std::to_string(data.MaxLevels + 1) + ".json")));
 }
 
 TEST(GameDataAsset, AMissingEntryIsAnErrorNamingTheAsset) {

@@ -9,7 +9,9 @@
 
 namespace {
 
-size_t HeapInUse() { return mallinfo2().uordblks; }
+size_t HeapInUse() {
+    return mallinfo2().uordblks;
+}
 
 void OpenLevel(headless::HeadlessGame& game, int level) {
     LevelSelection::CompletedLevels = level - 1;

@@ -27,7 +27,8 @@ TEST(StageSky, FogLeavesEveryStageClear) {
         headless::HeadlessGame game(headless::GameAssets());
         ASSERT_TRUE(game.Start());
         std::string error;
-        ASSERT_TRUE(core::PreferencesStore::SetFromText("CompletedLevels=" + std::to_string(level - 1), error))
+        ASSERT_TRUE(core::PreferencesStore::SetFromText(
+            "CompletedLevels=" + std::to_string(level - 1), error))
             << error;
         core::PersistedBase::ForgetAll();
         ASSERT_TRUE(game.LoadScene("GamePlay"));
@@ -43,11 +44,14 @@ TEST(StageSky, FogLeavesEveryStageClear) {
 
         int checked = 0;
         auto expectClear = [&](const core::Component& c) {
-            EXPECT_LT(Distance(c.transform().position(), eye), sun->fogStart) << c.gameObject().name;
+            EXPECT_LT(Distance(c.transform().position(), eye), sun->fogStart)
+                << c.gameObject().name;
             ++checked;
         };
-        for (const EnemyBody* body : core::GameObject::FindObjectsOfType<EnemyBody>()) expectClear(*body);
-        for (const DynamicObject* prop : core::GameObject::FindObjectsOfType<DynamicObject>()) expectClear(*prop);
+        for (const EnemyBody* body : core::GameObject::FindObjectsOfType<EnemyBody>())
+            expectClear(*body);
+        for (const DynamicObject* prop : core::GameObject::FindObjectsOfType<DynamicObject>())
+            expectClear(*prop);
         EXPECT_GT(checked, 0) << "the stage holds nothing to shoot";
     }
 }

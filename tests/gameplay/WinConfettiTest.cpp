@@ -65,7 +65,8 @@ TEST(WinConfetti, RainsInsideTheWinPanelUnderItsControlsAndLetsTapsThrough) {
     core::Transform& panel = GamePlayFixture::Find(kPanel)->transform();
     const int rainIndex = rainObject->transform().GetSiblingIndex();
     EXPECT_LT(panel.Find("Face")->GetSiblingIndex(), rainIndex);
-    for (const char* covering : {"Header", "Stars", "AddedCoins", "VideoButton", "NextButton", "HomeButton"})
+    for (const char* covering :
+         {"Header", "Stars", "AddedCoins", "VideoButton", "NextButton", "HomeButton"})
         EXPECT_GT(panel.Find(covering)->GetSiblingIndex(), rainIndex) << covering;
 
     const core::Rect face = ScreenBounds(panel.Find("Face")->gameObject());

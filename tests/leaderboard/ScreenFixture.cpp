@@ -25,7 +25,8 @@ ScreenFixture::ScreenFixture(std::optional<std::string> address) : address_(std:
                      ReadFile(headless::GameAssets() / "Scenes" / "LeaderBoard.json"));
     game_.WriteAsset("Scenes/GamePlay", R"({"objects": [{"name": "Home"}]})");
     // The screen's texts come from the game's string table.
-    for (const auto& table : std::filesystem::directory_iterator(headless::GameAssets() / "Strings"))
+    for (const auto& table :
+         std::filesystem::directory_iterator(headless::GameAssets() / "Strings"))
         game_.WriteAsset("Strings/" + table.path().stem().string(), ReadFile(table.path()));
     EXPECT_TRUE(game_.Start());
 }

@@ -43,7 +43,8 @@ TEST_F(EnemyScript, ZombieWithOneActionPlaysItOnceThenBitesAndLoses) {
 }
 
 TEST_F(EnemyScript, TheGamesZombieTemplateIdlesThroughItsScriptThenAttacks) {
-    GameObject* o = Assets::Instantiate(Assets::LoadTemplate("Characters/Zombie"), {0, 0, 0}, Identity());
+    GameObject* o =
+        Assets::Instantiate(Assets::LoadTemplate("Characters/Zombie"), {0, 0, 0}, Identity());
     ASSERT_NE(o, nullptr);
     auto* zombie = o->GetComponent<EnemyMovment>();
     ASSERT_NE(zombie, nullptr);
@@ -76,7 +77,8 @@ TEST_F(EnemyScript, TheBiteFrightensTheNearestCivilianOfTheGameAndStopsHisScript
 }
 
 TEST_F(EnemyScript, ShootingTheZombieWithinTheSecondPreventsTheLossButTheBiteStillSounds) {
-    EnemyMovment* zombie = Character("Zombie", {0, 0, 0}, {.script = {Walk(0.5f, 2)}, .zombie = true});
+    EnemyMovment* zombie =
+        Character("Zombie", {0, 0, 0}, {.script = {Walk(0.5f, 2)}, .zombie = true});
     BeginPlay();
     Steps(1);
     flow->RegisterPlayer();  // another target stays, so the shot does not win the level
@@ -85,7 +87,8 @@ TEST_F(EnemyScript, ShootingTheZombieWithinTheSecondPreventsTheLossButTheBiteSti
     EXPECT_EQ(TimesHeard("bite"), 0) << "the bite comes 0.5 s after the attack began";
 
     Transform* hips = zombie->transform().Find("mixamorig:Hips");
-    zombie->GetComponent<EnemyBody>()->ApplyHit(hips->position(), hips, DynamicObject::HitType::Bullet, {0, 0, 0});
+    zombie->GetComponent<EnemyBody>()->ApplyHit(hips->position(), hips,
+                                                DynamicObject::HitType::Bullet, {0, 0, 0});
     Steps(1);
     EXPECT_EQ(GameObject::Find("Zombie"), nullptr);
     EXPECT_EQ(ZombieSound::zombieCount, 0) << "a destroyed zombie leaves the count";
@@ -98,7 +101,9 @@ TEST_F(EnemyScript, ShootingTheZombieWithinTheSecondPreventsTheLossButTheBiteSti
 
 TEST_F(EnemyScript, BlockedWalkStopsWithTheIdleTriggerAndResumesWithTheWalkTrigger) {
     // A bomb carrier: its first walk starts quick, a resume never does.
-    EnemyMovment* carrier = Character("Carrier", {0, 0, 0}, {.script = {Walk(2, 1.5f), Idle(100, 1)}, .bomb = true, .body = false});
+    EnemyMovment* carrier =
+        Character("Carrier", {0, 0, 0},
+                  {.script = {Walk(2, 1.5f), Idle(100, 1)}, .bomb = true, .body = false});
     BeginPlay();
     Seconds(0.5f + 0.3f);
     EXPECT_EQ(State(carrier), "QuickWalk");
@@ -131,7 +136,8 @@ TEST_F(EnemyScript, OnlyAZombieWalksOnIntoACivilian) {
     };
     for (const Case& c : {Case{"zombie", true, true}, Case{"enemy", false, false}}) {
         SCOPED_TRACE(c.walker);
-        EnemyMovment* walker = Character("Walker", {0, 0, 0}, {.script = {Walk(2, 2), Idle(100, 1)}, .zombie = c.zombie});
+        EnemyMovment* walker = Character(
+            "Walker", {0, 0, 0}, {.script = {Walk(2, 2), Idle(100, 1)}, .zombie = c.zombie});
         Ref<EnemyMovment> civilian =
             Character("Civilian", {0, 0, 1.5f}, {.script = {Idle(100, 1)}, .civilian = true});
         BeginPlay();
@@ -151,7 +157,8 @@ TEST_F(EnemyScript, ATurnOrWalkOfSpeedZeroNeverEnds) {
     const EnemyMovment::Action stalls[] = {Walk(1, 0), TurnAction(Clip::Right, 0)};
     for (const auto& stall : stalls) {
         SCOPED_TRACE(static_cast<int>(stall.clip));
-        EnemyMovment* move = Character("Stuck", {0, 0, 0}, {.script = {stall, Idle(1, 2)}, .body = false});
+        EnemyMovment* move =
+            Character("Stuck", {0, 0, 0}, {.script = {stall, Idle(1, 2)}, .body = false});
         BeginPlay();
         Seconds(3);
         EXPECT_EQ(move->currentIndex, 1) << "the script stops at the stalled action";
@@ -171,14 +178,16 @@ TEST_F(EnemyScript, WalkMarkersGiveHorizontalDistancesFromThePreviousMarker) {
     toB.toPoint = &b->transform();
     GameObject* c = Make("PointC", {4, 0, 8});
     last.toPoint = &c->transform();
-    EnemyMovment* move = Character("Walker", {1, 0, 0}, {.script = {toA, toB, plain, last}, .body = false});
+    EnemyMovment* move =
+        Character("Walker", {1, 0, 0}, {.script = {toA, toB, plain, last}, .body = false});
     Steps(2);
     ASSERT_EQ(move->allAction.size(), 4u);
     EXPECT_FLOAT_EQ(move->allAction[0].distance, 3) << "from the start, ignoring height";
     EXPECT_FLOAT_EQ(move->allAction[1].distance, 5) << "from the previous marker";
     EXPECT_FLOAT_EQ(move->allAction[2].distance, 2.5f);
     EXPECT_FLOAT_EQ(move->allAction[3].distance, 1) << "a plain walk leaves the previous marker";
-    for (const char* marker : {"PointA", "PointB", "PointC"}) EXPECT_EQ(GameObject::Find(marker), nullptr);
+    for (const char* marker : {"PointA", "PointB", "PointC"})
+        EXPECT_EQ(GameObject::Find(marker), nullptr);
 }
 
 TEST_F(EnemyScript, WaitCountsOnlyAfterActivationAndTheStartOfPlay) {
@@ -189,7 +198,8 @@ TEST_F(EnemyScript, WaitCountsOnlyAfterActivationAndTheStartOfPlay) {
     };
     for (const Case& c : {Case{"play at once", 0, 1.5f}, Case{"play after 2 s", 2, 3}}) {
         SCOPED_TRACE(c.name);
-        EnemyMovment* move = Character("Waiter", {0, 0, 0}, {.script = {Walk(5)}, .body = false, .wait = 1});
+        EnemyMovment* move =
+            Character("Waiter", {0, 0, 0}, {.script = {Walk(5)}, .body = false, .wait = 1});
         if (c.playBeginsAt == 0) BeginPlay();
         Seconds(c.playBeginsAt);
         if (c.playBeginsAt > 0) {
@@ -210,10 +220,11 @@ TEST_F(EnemyScript, WaitCountsOnlyAfterActivationAndTheStartOfPlay) {
 
 TEST_F(EnemyScript, OrdinaryCharactersLoopTheirScriptWithTheSameDrawnIdle) {
     // One loop: idle 0.3 s, right 0.25 s, left 0.25 s, around 0.5 s.
-    EnemyMovment* move = Character(
-        "Patrol", {0, 0, 0},
-        {.script = {Idle(0.3f), TurnAction(Clip::Right, 360), TurnAction(Clip::Left, 360), TurnAction(Clip::Turn, 360)},
-         .body = false});
+    EnemyMovment* move =
+        Character("Patrol", {0, 0, 0},
+                  {.script = {Idle(0.3f), TurnAction(Clip::Right, 360), TurnAction(Clip::Left, 360),
+                              TurnAction(Clip::Turn, 360)},
+                   .body = false});
     Steps(1);
     const int drawn = move->allAction[0].IdleIndex;
     EXPECT_GE(drawn, 1);
@@ -225,7 +236,8 @@ TEST_F(EnemyScript, OrdinaryCharactersLoopTheirScriptWithTheSameDrawnIdle) {
         SCOPED_TRACE(round);
         Seconds(0.15f);
         EXPECT_EQ(State(move), idleState);
-        EXPECT_NEAR(std::fmod(move->transform().eulerAngles().y + 1, 360.0f) - 1, round % 2 ? 180 : 0, 0.01f)
+        EXPECT_NEAR(std::fmod(move->transform().eulerAngles().y + 1, 360.0f) - 1,
+                    round % 2 ? 180 : 0, 0.01f)
             << "every turn ends exactly";
         Seconds(0.35f);
         EXPECT_EQ(State(move), "Right");
@@ -240,7 +252,8 @@ TEST_F(EnemyScript, OrdinaryCharactersLoopTheirScriptWithTheSameDrawnIdle) {
 }
 
 TEST_F(EnemyScript, GroundingHoldsTheLowerFootAtTheGroundReference) {
-    EnemyMovment* move = Character("Grounded", {2, 0, 0}, {.script = {Idle(100, 1)}, .body = false});
+    EnemyMovment* move =
+        Character("Grounded", {2, 0, 0}, {.script = {Idle(100, 1)}, .body = false});
     Transform* hips = move->hip.Get();
     hips->SetLocalPosition({0.3f, 0.5f, -0.2f});  // sunk into the floor and off centre
     Steps(2);

@@ -30,7 +30,8 @@ class MotionFixture : public ::testing::Test {
 protected:
     MotionFixture() {
         for (const char* shared : {"sounds", "Animations", "GameData.json", "Characters"})
-            std::filesystem::create_symlink(headless::GameAssets() / shared, game.assetDir() / shared);
+            std::filesystem::create_symlink(headless::GameAssets() / shared,
+                                            game.assetDir() / shared);
         // Characters swap to these when they go down; their looks are not our business here.
         game.WriteAsset("EnemyRagDoll", R"({"name": "EnemyRagDoll"})");
         game.WriteAsset("ZombieRagDoll", R"({"name": "ZombieRagDoll"})");
@@ -52,7 +53,8 @@ protected:
     void Seconds(float s) { Steps(static_cast<int>(s / kStep + 0.5f)); }
     static void BeginPlay() { GamePlayManager::started = true; }
 
-    static GameObject* Make(const char* name, const Vector3& position, Transform* parent = nullptr) {
+    static GameObject* Make(const char* name, const Vector3& position,
+                            Transform* parent = nullptr) {
         GameObject* o = GameObject::Create(name, parent);
         o->transform().SetPosition(position);
         return o;
@@ -83,7 +85,9 @@ protected:
         auto* capsule = t.Find("mixamorig:Hips")->gameObject().AddComponent<CapsuleCollider>();
         capsule->SetRadius(0.2f);
         capsule->SetHeight(1.0f);
-        t.Find("mixamorig:Hips/mixamorig:Spine/mixamorig:Spine1/mixamorig:Spine2/mixamorig:Neck/mixamorig:Head")
+        t.Find(
+             "mixamorig:Hips/mixamorig:Spine/mixamorig:Spine1/mixamorig:Spine2/mixamorig:Neck/"
+             "mixamorig:Head")
             ->gameObject()
             .AddComponent<SphereCollider>()
             ->SetRadius(0.12f);
@@ -97,8 +101,10 @@ protected:
         move->wait = spec.wait;
         move->forward = &probe->transform();
         move->hip = t.Find("mixamorig:Hips");
-        move->feet1 = t.Find("mixamorig:Hips/mixamorig:LeftUpLeg/mixamorig:LeftLeg/mixamorig:LeftFoot");
-        move->feet2 = t.Find("mixamorig:Hips/mixamorig:RightUpLeg/mixamorig:RightLeg/mixamorig:RightFoot");
+        move->feet1 =
+            t.Find("mixamorig:Hips/mixamorig:LeftUpLeg/mixamorig:LeftLeg/mixamorig:LeftFoot");
+        move->feet2 =
+            t.Find("mixamorig:Hips/mixamorig:RightUpLeg/mixamorig:RightLeg/mixamorig:RightFoot");
         move->master = &t;
         if (spec.body) {
             root->AddComponent<EnemyBody>()->IsSivilian = spec.civilian;
@@ -130,7 +136,9 @@ protected:
     static std::string State(const EnemyMovment* move) {
         return std::string(move->GetComponent<anim::Animator>()->currentState());
     }
-    static float AnimatorSpeed(const EnemyMovment* move) { return move->GetComponent<anim::Animator>()->speed; }
+    static float AnimatorSpeed(const EnemyMovment* move) {
+        return move->GetComponent<anim::Animator>()->speed;
+    }
     static int TimesHeard(const std::string& clip) {
         int heard = 0;
         for (const auto& shot : audio::AudioSystem::Current()->recentOneShots())

@@ -20,14 +20,17 @@ protected:
         return root;
     }
     static void Disturb(Transform& root) {
-        for (const char* path : {"A", "A/A1", "MovingTranslate", "MovingTranslate/T1", "MovingTranslate/T1/T2", "B"}) {
+        for (const char* path :
+             {"A", "A/A1", "MovingTranslate", "MovingTranslate/T1", "MovingTranslate/T1/T2", "B"}) {
             Transform* t = root.Find(path);
             t->SetLocalPosition(t->localPosition() + Vector3(5, 5, 5));
             t->SetLocalScale({2, 2, 2});
             t->SetLocalEulerAngles({0, 30, 0});
         }
     }
-    static Vector3 Local(Transform& root, const char* path) { return root.Find(path)->localPosition(); }
+    static Vector3 Local(Transform& root, const char* path) {
+        return root.Find(path)->localPosition();
+    }
 };
 
 TEST_F(Snapshots, CopyChildsRecordsOnlyTranslateSubtreesAndRemovesItselfAfterARestore) {
@@ -117,14 +120,17 @@ class PoseCommand : public MotionFixture {
 protected:
     static Json Stage() {
         Json marker = {{"name", "EndMarker"}, {"position", {0, 0, 3}}};
-        Json walker = {{"name", "Walker"},
-                       {"components",
-                        {{{"type", "EnemyMovment"},
-                          {"allAction", {{{"clip", "Walk"}, {"toPoint", "Stage/Walker/EndMarker"}}}}}}},
-                       {"children", {marker}}};
-        Json platform = {{"name", "PlatformTranslate"},
-                         {"position", {0, 1, 0}},
-                         {"children", {{{"name", "Crate"}, {"position", {0.5, 0.5, 0}}, {"rotation", {0, 45, 0}}}}}};
+        Json walker = {
+            {"name", "Walker"},
+            {"components",
+             {{{"type", "EnemyMovment"},
+               {"allAction", {{{"clip", "Walk"}, {"toPoint", "Stage/Walker/EndMarker"}}}}}}},
+            {"children", {marker}}};
+        Json platform = {
+            {"name", "PlatformTranslate"},
+            {"position", {0, 1, 0}},
+            {"children",
+             {{{"name", "Crate"}, {"position", {0.5, 0.5, 0}}, {"rotation", {0, 45, 0}}}}}};
         return {{"name", "Stage"},
                 {"components", {{{"type", "CopyChilds"}}}},
                 {"children", {platform, walker}}};
@@ -155,7 +161,8 @@ TEST_F(PoseCommand, RecordsIntoTheStageFileThenRestoresAndDropsTheCopyChilds) {
     EXPECT_NEAR(entry["allAngles"][1][1].get<float>(), 45, 1e-3f);
     Json rest = stage, expected = Stage();
     rest["components"] = expected["components"];
-    EXPECT_EQ(rest, expected) << "the rest of the file is as it was: no marker removed, no route resolved";
+    EXPECT_EQ(rest, expected)
+        << "the rest of the file is as it was: no marker removed, no route resolved";
 
     // The designer tries out another arrangement in the file, then restores.
     stage["children"][0]["children"][0]["position"] = {3, 3, 3};

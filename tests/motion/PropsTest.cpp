@@ -8,7 +8,8 @@ class Props : public MotionFixture {};
 
 // A platform with its far end as first child.
 template <class Mover>
-Mover* Platform(const char* name, const Vector3& at, const Vector3& end, const Vector3& endEuler = {0, 0, 0}) {
+Mover* Platform(const char* name, const Vector3& at, const Vector3& end,
+                const Vector3& endEuler = {0, 0, 0}) {
     GameObject* o = GameObject::Create(name);
     o->transform().SetPosition(at);
     GameObject* target = GameObject::Create("End", &o->transform());
@@ -58,7 +59,8 @@ TEST_F(Props, TranslateReleasesACarriedBodyInTheStepAfterItWakes) {
     body->SetIsKinematic(true);
     crate->transform().SetParent(&mover->transform());
     Seconds(0.2f);
-    EXPECT_EQ(crate->transform().parent(), &mover->transform()) << "a released body is never taken up again";
+    EXPECT_EQ(crate->transform().parent(), &mover->transform())
+        << "a released body is never taken up again";
 }
 
 TEST_F(Props, RotateFanTurnsToItsTargetsRotationAndBack) {
@@ -149,7 +151,8 @@ audio::AudioSource* Source(const char* name, bool loop) {
 TEST_F(Props, ZombiesDriveTheGroanFromOneSecondIntoPlayUntilTheLastDies) {
     auto* groan = Make("Groan", {0, 0, 0})->AddComponent<ZombieSound>();
     groan->asc = Source("GroanSource", false);
-    Ref<EnemyMovment> zombie = Character("Zombie", {0, 0, 0}, {.script = {Idle(100, 1)}, .zombie = true});
+    Ref<EnemyMovment> zombie =
+        Character("Zombie", {0, 0, 0}, {.script = {Idle(100, 1)}, .zombie = true});
     Steps(1);
     EXPECT_EQ(ZombieSound::zombieCount, 1);
     Seconds(1);

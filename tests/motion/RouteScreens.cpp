@@ -27,25 +27,30 @@ Json Limb(const char* mesh, core::Vector3 size, core::Vector3 center, const char
                {"material", {{"color", color}}}}}}};
 }
 
-Json Character(const char* name, core::Vector3 at, float yaw, const char* controller, const char* color, Json script,
-               bool zombie) {
+Json Character(const char* name, core::Vector3 at, float yaw, const char* controller,
+               const char* color, Json script, bool zombie) {
     const std::string root = name;
     Json overrides = {
         {"mixamorig:Hips", Limb("Box", {0.32f, 0.2f, 0.2f}, {0, 0, 0}, color)},
-        {"mixamorig:Hips/mixamorig:Spine/mixamorig:Spine1", Limb("Box", {0.36f, 0.45f, 0.22f}, {0, 0.12f, 0}, color)},
-        {"mixamorig:Hips/mixamorig:Spine/mixamorig:Spine1/mixamorig:Spine2/mixamorig:Neck/mixamorig:Head",
+        {"mixamorig:Hips/mixamorig:Spine/mixamorig:Spine1",
+         Limb("Box", {0.36f, 0.45f, 0.22f}, {0, 0.12f, 0}, color)},
+        {"mixamorig:Hips/mixamorig:Spine/mixamorig:Spine1/mixamorig:Spine2/mixamorig:Neck/"
+         "mixamorig:Head",
          Limb("Sphere", {0.24f, 0.26f, 0.24f}, {0, 0.1f, 0}, "#f1c27d")},
     };
     for (const char* side : {"Left", "Right"}) {
         const std::string s = side;
         const std::string up = "mixamorig:Hips/mixamorig:" + s + "UpLeg";
         overrides[up] = Limb("Capsule", {0.14f, 0.42f, 0.14f}, {0, -0.21f, 0}, "#333a4d");
-        overrides[up + "/mixamorig:" + s + "Leg"] = Limb("Capsule", {0.12f, 0.4f, 0.12f}, {0, -0.2f, 0}, "#333a4d");
-        const std::string arm = "mixamorig:Hips/mixamorig:Spine/mixamorig:Spine1/mixamorig:Spine2/mixamorig:" + s +
-                                "Shoulder/mixamorig:" + s + "Arm";
+        overrides[up + "/mixamorig:" + s + "Leg"] =
+            Limb("Capsule", {0.12f, 0.4f, 0.12f}, {0, -0.2f, 0}, "#333a4d");
+        const std::string arm =
+            "mixamorig:Hips/mixamorig:Spine/mixamorig:Spine1/mixamorig:Spine2/mixamorig:" + s +
+            "Shoulder/mixamorig:" + s + "Arm";
         const float x = s == "Left" ? -0.14f : 0.14f;
         overrides[arm] = Limb("Box", {0.28f, 0.1f, 0.1f}, {x, 0, 0}, color);
-        overrides[arm + "/mixamorig:" + s + "ForeArm"] = Limb("Box", {0.25f, 0.09f, 0.09f}, {x, 0, 0}, "#f1c27d");
+        overrides[arm + "/mixamorig:" + s + "ForeArm"] =
+            Limb("Box", {0.25f, 0.09f, 0.09f}, {x, 0, 0}, "#f1c27d");
     }
     const std::string hips = root + "/mixamorig:Hips";
     return {{"name", name},
@@ -72,24 +77,34 @@ Json Scene() {
                    {{"clip", "Walk"}, {"distance", 1.5}, {"speed", 1.2}},
                    {{"clip", "Turn"}, {"turnSpeed", 150}},
                    {{"clip", "Idle"}, {"duration", 1}, {"IdleIndex", 3}}};
-    Json route = {{{"clip", "Walk"}, {"distance", 3}, {"speed", 1}}, {{"clip", "Left"}, {"turnSpeed", 120}}};
-    return {{"objects",
-             {{{"name", "Main Camera"},
-               {"tag", "MainCamera"},
-               {"position", {0, 5.5, -6.5}},
-               {"rotation", {32, 0, 0}},
-               {"components", {{{"type", "Camera"}, {"fieldOfView", 55}}}}},
-              {{"name", "Sun"}, {"rotation", {50, 30, 0}}, {"components", {{{"type", "Light"}, {"intensity", 1.1}}}}},
-              {{"name", "Ground"},
-               {"layer", "Ground"},
-               {"components",
-                {{{"type", "MeshRenderer"}, {"mesh", "Plane"}, {"size", {2, 1, 2}}, {"material", {{"color", "#7fb069"}}}}}}},
-              {{"name", "Goal"},
-               {"position", {1.5, 0.01, 2.5}},
-               {"components",
-                {{{"type", "MeshRenderer"}, {"mesh", "Box"}, {"size", {0.6, 0.02, 0.6}}, {"material", {{"color", "#c0392b"}}}}}}},
-              Character("Enemy", {-1.5f, 0, -1}, 0, "Animations/Humanoid", "#2f6fb0", patrol, false),
-              Character("Zombie", {1.5f, 0, -1}, 0, "Animations/Zombie", "#5c8a3a", route, true)}}};
+    Json route = {{{"clip", "Walk"}, {"distance", 3}, {"speed", 1}},
+                  {{"clip", "Left"}, {"turnSpeed", 120}}};
+    return {
+        {"objects",
+         {{{"name", "Main Camera"},
+           {"tag", "MainCamera"},
+           {"position", {0, 5.5, -6.5}},
+           {"rotation", {32, 0, 0}},
+           {"components", {{{"type", "Camera"}, {"fieldOfView", 55}}}}},
+          {{"name", "Sun"},
+           {"rotation", {50, 30, 0}},
+           {"components", {{{"type", "Light"}, {"intensity", 1.1}}}}},
+          {{"name", "Ground"},
+           {"layer", "Ground"},
+           {"components",
+            {{{"type", "MeshRenderer"},
+              {"mesh", "Plane"},
+              {"size", {2, 1, 2}},
+              {"material", {{"color", "#7fb069"}}}}}}},
+          {{"name", "Goal"},
+           {"position", {1.5, 0.01, 2.5}},
+           {"components",
+            {{{"type", "MeshRenderer"},
+              {"mesh", "Box"},
+              {"size", {0.6, 0.02, 0.6}},
+              {"material", {{"color", "#c0392b"}}}}}}},
+          Character("Enemy", {-1.5f, 0, -1}, 0, "Animations/Humanoid", "#2f6fb0", patrol, false),
+          Character("Zombie", {1.5f, 0, -1}, 0, "Animations/Zombie", "#5c8a3a", route, true)}}};
 }
 
 fs::path TempDir() {
@@ -109,7 +124,8 @@ int main(int argc, char** argv) {
     // The game's assets with this scene as the only one.
     const fs::path assets = ARCHERY_ASSET_DIR, mirror = TempDir();
     for (const auto& entry : fs::directory_iterator(assets))
-        if (entry.path().filename() != "Scenes") fs::create_symlink(fs::absolute(entry.path()), mirror / entry.path().filename());
+        if (entry.path().filename() != "Scenes")
+            fs::create_symlink(fs::absolute(entry.path()), mirror / entry.path().filename());
     std::ofstream(mirror / "Scenes" / "RouteDemo.json") << Scene().dump(1);
 
     core::EngineOptions options;

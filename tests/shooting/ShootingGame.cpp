@@ -146,7 +146,9 @@ void ShootingGame::Shoot(float dx, float dy) {
     Release();
 }
 
-core::GameObject* ShootingGame::Find(const std::string& path) { return core::GameObject::FindByPath(path); }
+core::GameObject* ShootingGame::Find(const std::string& path) {
+    return core::GameObject::FindByPath(path);
+}
 
 Arrow& ShootingGame::arrow() {
     return *Find("PlayerRig/Arrow")->GetComponent<Arrow>();

@@ -184,10 +184,10 @@ TEST(Shot, TheArrowCameraEndsOnASideFromWhichAWallDoesNotHideTheEnemy) {
     }
     // A wall across the usual end's view of the enemy, clear of the shot's own line.
     const core::Vector3 middle = (usual + target) * 0.5f;
-    const core::Json wall = {{"name", "Wall"},
-                             {"position", {middle.x, middle.y, middle.z}},
-                             {"components", core::Json::array({{{"type", "BoxCollider"},
-                                                                {"size", {0.2, 0.2, 0.1}}}})}};
+    const core::Json wall = {
+        {"name", "Wall"},
+        {"position", {middle.x, middle.y, middle.z}},
+        {"components", core::Json::array({{{"type", "BoxCollider"}, {"size", {0.2, 0.2, 0.1}}}})}};
     ShootingGame walled;
     walled.Open({enemy, wall});
     ASSERT_FALSE(Sees(usual, target)) << "the wall stands in the usual view";

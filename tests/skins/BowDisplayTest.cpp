@@ -21,7 +21,8 @@ core::Json BowScene() {
     core::Json hand = {{"name", "Hand"}, {"children", core::Json::array()}};
     core::Json all = core::Json::array();
     for (int i = 1; i <= 18; ++i) {
-        hand["children"].push_back({{"name", "Bow" + std::to_string(i)}, {"template", "Player/Bows/Bow" + std::to_string(i)}});
+        hand["children"].push_back({{"name", "Bow" + std::to_string(i)},
+                                    {"template", "Player/Bows/Bow" + std::to_string(i)}});
         all.push_back("Hand/Bow" + std::to_string(i));
     }
     hand["components"] = {{{"type", "ShowBaw"}, {"allObjects", all}}};

@@ -135,7 +135,8 @@ TEST_F(SkinsScreen, UnlockAllFreesEverySkinButNoBow) {
     ASSERT_TRUE(Tap(SkinTile(9)));
     EXPECT_EQ(CharacterSelection::selected, 9);
     ASSERT_TRUE(Tap("Canvas/Tabs/BowsTab"));
-    for (int i = 1; i < 18; ++i) EXPECT_TRUE(Find(BowTile(i) + "/Lock")->activeSelf()) << "bow " << i;
+    for (int i = 1; i < 18; ++i)
+        EXPECT_TRUE(Find(BowTile(i) + "/Lock")->activeSelf()) << "bow " << i;
     ASSERT_TRUE(Tap(BowTile(1)));
     EXPECT_TRUE(Showing("Canvas/BowInfo"));
     EXPECT_EQ(BallSelection::selected, 0);
@@ -210,7 +211,8 @@ TEST_P(BowPages, TheBowViewOpensOnThePageOfTheSelectedBow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SkinsScreen, BowPages,
-                         ::testing::Values(PageCase{12, "Page2", true}, PageCase{3, "Page1", false}));
+                         ::testing::Values(PageCase{12, "Page2", true},
+                                           PageCase{3, "Page1", false}));
 
 TEST_F(SkinsScreen, ThePageArrowsTurnThePages) {
     Open();

@@ -28,7 +28,8 @@ TEST(SkinContent, EverySkinHasABoardAndEveryBowAPictureAndAnObject) {
     for (int bow = 1; bow <= 18; ++bow) {
         SCOPED_TRACE("bow " + std::to_string(bow));
         EXPECT_GT(ui::SpriteRef("Balls/ball" + std::to_string(bow)).nativeSize().x, 0);
-        const core::Template* object = core::Assets::LoadTemplate("Player/Bows/Bow" + std::to_string(bow));
+        const core::Template* object =
+            core::Assets::LoadTemplate("Player/Bows/Bow" + std::to_string(bow));
         ASSERT_NE(object, nullptr);
         core::GameObject* placed = core::Assets::Instantiate(object);
         ASSERT_NE(placed, nullptr);
@@ -58,7 +59,8 @@ TEST(SkinContent, EveryArcherWearsEachPieceOfItsPortrait) {
         SCOPED_TRACE("skin " + std::to_string(skin));
         std::string error;
         const auto portrait = render::Image::LoadPng(
-            (headless::GameAssets() / "Skins" / ("skin" + std::to_string(skin + 1) + ".png")).string(),
+            (headless::GameAssets() / "Skins" / ("skin" + std::to_string(skin + 1) + ".png"))
+                .string(),
             error);
         ASSERT_TRUE(portrait) << error;
         std::map<uint32_t, int> painted;
@@ -66,13 +68,14 @@ TEST(SkinContent, EveryArcherWearsEachPieceOfItsPortrait) {
             for (int x = 0; x < portrait->Width(); ++x)
                 if (const uint8_t* p = portrait->Pixel(x, y); p[3] == 255)
                     ++painted[uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]];
-        core::GameObject* archer = core::GameObject::FindByPath("PlayerRig/Player/Skin" + std::to_string(skin));
+        core::GameObject* archer =
+            core::GameObject::FindByPath("PlayerRig/Player/Skin" + std::to_string(skin));
         ASSERT_NE(archer, nullptr);
         std::set<uint32_t> worn;
         for (const auto* r : archer->GetComponentsInChildren<render::MeshRenderer>(true)) {
             const core::Color& c = r->material.color;
-            worn.insert(uint32_t(std::lround(c.r * 255)) << 16 | uint32_t(std::lround(c.g * 255)) << 8 |
-                        uint32_t(std::lround(c.b * 255)));
+            worn.insert(uint32_t(std::lround(c.r * 255)) << 16 |
+                        uint32_t(std::lround(c.g * 255)) << 8 | uint32_t(std::lround(c.b * 255)));
         }
         const int patch = portrait->Width() * portrait->Height() * 3 / 1000;
         int pieces = 0;
@@ -81,7 +84,8 @@ TEST(SkinContent, EveryArcherWearsEachPieceOfItsPortrait) {
             ++pieces;
             char hex[8];
             std::snprintf(hex, sizeof hex, "#%06x", colour);
-            EXPECT_TRUE(worn.count(colour)) << hex << " covers " << pixels << " pixels of the portrait";
+            EXPECT_TRUE(worn.count(colour))
+                << hex << " covers " << pixels << " pixels of the portrait";
         }
         EXPECT_GE(pieces, 7) << "shirt, trousers, skin, hair, collar, neck, strap at least";
     }

@@ -25,7 +25,8 @@ TEST_P(UnlockQueries, ReportTheNewestOfTheFirstFiveSkins) {
 INSTANTIATE_TEST_SUITE_P(
     SkinsScreen, UnlockQueries,
     ::testing::Values(UnlockCase{{}, false, 0}, UnlockCase{{"CompletedLevels=9"}, false, 0},
-                      UnlockCase{{"CompletedLevels=10"}, true, 10}, UnlockCase{{"CompletedLevels=49"}, true, 30},
+                      UnlockCase{{"CompletedLevels=10"}, true, 10},
+                      UnlockCase{{"CompletedLevels=49"}, true, 30},
                       UnlockCase{{"CompletedLevels=80"}, true, 80},
                       // Skins 5 to 9 are never announced: the newest counted is skin 4.
                       UnlockCase{{"CompletedLevels=200"}, true, 80},

@@ -321,7 +321,8 @@ TEST(Stages, TheirMechanicsPlayOutWhenLeftAlone) {
         startPlay(play);
         const float high = at("Stage43/Lift1/Enemy2").y;
         play.RunFor(3);
-        EXPECT_LT(at("Stage43/Lift1/Enemy2").y - high, -1.0f) << "the rider on the sinking lift stayed up";
+        EXPECT_LT(at("Stage43/Lift1/Enemy2").y - high, -1.0f)
+            << "the rider on the sinking lift stayed up";
     }
     {
         // The zombie behind the wall turns at its corner and still reaches the civilian.
@@ -417,7 +418,9 @@ TEST(Stages, TheirTricksPutDownTheTargetsThePlanCountsOn) {
         {44, {{"Stage44/BombCarrier1", "Bomb", 1}}, 3},
         {45, {{"Stage45/DroneWithBomb1/Float", "", 1}}, 3},
         {49, {{"Stage49/Bomb1", "", 1}}, 3},
-        {57, {{"Stage57/Bomb1", "", 1}, {"Stage57/Bomb2", "", 2}, {"Stage57/WoodPlank1", "", 3}}, 5},
+        {57,
+         {{"Stage57/Bomb1", "", 1}, {"Stage57/Bomb2", "", 2}, {"Stage57/WoodPlank1", "", 3}},
+         5},
         {65, {{"Stage65/WoodPlank1", "", 1}, {"Stage65/Bomb1", "", 2}}, 3},
         {73, {{"Stage73/Bomb1", "", 1}}, 3},
         {83, {{"Stage83/Carrier1/DroneWithBomb1/Float", "", 1}}, 2},
@@ -477,11 +480,10 @@ TEST(Stages, TheLossPanelSaysWhetherACivilianWasShotOrBitten) {
         play.RunFor(shoot ? 1.5f : 20);
         ASSERT_TRUE(StageInPlay::Find("Canvas/LevelFailed")->activeInHierarchy());
         const GamePlayManager& manager = *GamePlayManager::me;
-        EXPECT_EQ(firstMessage(),
-                  core::Strings::Get(shoot ? manager.civilianShotMessage : manager.civilianBittenMessage));
+        EXPECT_EQ(firstMessage(), core::Strings::Get(shoot ? manager.civilianShotMessage
+                                                           : manager.civilianBittenMessage));
         EXPECT_NE(firstMessage().find(shoot ? "shot" : "bit"), std::string::npos);
         EXPECT_FALSE(
             StageInPlay::Find("Canvas/LevelFailed/Panel/AfterMessage")->activeInHierarchy());
     }
 }
-

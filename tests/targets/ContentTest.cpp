@@ -15,7 +15,8 @@ protected:
     Content() {
         for (const auto& entry : std::filesystem::directory_iterator(headless::GameAssets()))
             if (entry.path().filename() != "ProjectSettings.json")
-                std::filesystem::create_symlink(entry.path(), game.assetDir() / entry.path().filename());
+                std::filesystem::create_symlink(entry.path(),
+                                                game.assetDir() / entry.path().filename());
     }
     void SetUp() override {
         ASSERT_TRUE(game.Start());
@@ -46,8 +47,9 @@ protected:
     headless::HeadlessGame game;
 };
 
-const char* const kCharacters[] = {"Characters/Humanoid", "Characters/Enemy", "Characters/BombCarrier",
-                                   "Characters/Zombie", "Characters/Boss", "Characters/Civilian"};
+const char* const kCharacters[] = {"Characters/Humanoid",    "Characters/Enemy",
+                                   "Characters/BombCarrier", "Characters/Zombie",
+                                   "Characters/Boss",        "Characters/Civilian"};
 
 TEST_F(Content, CharactersHaveTheSkeletonAColliderPerPartAndADebrisTemplatePerHittableBone) {
     GameObject* ragdoll = Load("EnemyRagDoll");
@@ -62,8 +64,9 @@ TEST_F(Content, CharactersHaveTheSkeletonAColliderPerPartAndADebrisTemplatePerHi
         Transform& hip = *o->transform().GetChild(1);
         EXPECT_EQ(hip.gameObject().name, "mixamorig:Hips");
         EXPECT_EQ(Bones(hip), ragdollBones) << "the ragdoll pairs bones by name and order";
-        EXPECT_NE(o->transform().Find("mixamorig:Hips/mixamorig:Spine/mixamorig:Spine1/mixamorig:Spine2/"
-                                      "mixamorig:Neck/mixamorig:Head")
+        EXPECT_NE(o->transform()
+                      .Find("mixamorig:Hips/mixamorig:Spine/mixamorig:Spine1/mixamorig:Spine2/"
+                            "mixamorig:Neck/mixamorig:Head")
                       ->GetComponent<SphereCollider>(),
                   nullptr);
         int meshColliders = 0;
@@ -95,7 +98,8 @@ TEST_F(Content, RagdollsHaveBodiesJointsAndTheSameBones) {
         for (auto* body : o->GetComponentsInChildren<Rigidbody>()) {
             ++bodies;
             EXPECT_FALSE(body->isKinematic());
-            EXPECT_EQ(body->gameObject().layer, Layers::NameToLayer("Ragdoll")) << "blasts and arrows pass it";
+            EXPECT_EQ(body->gameObject().layer, Layers::NameToLayer("Ragdoll"))
+                << "blasts and arrows pass it";
         }
         for (auto* joint : o->GetComponentsInChildren<CharacterJoint>()) {
             ++joints;
@@ -107,19 +111,21 @@ TEST_F(Content, RagdollsHaveBodiesJointsAndTheSameBones) {
 }
 
 TEST_F(Content, PropsLoadWithTheirDebrisAndBalloonsHoldTheirLoads) {
-    const char* const props[] = {"Props/WoodCrate",    "Props/WoodPlank",  "Props/GlassPane",
-                                 "Props/StoneBlock",   "Props/StonePillar", "Props/MetalBarrel",
-                                 "Props/MetalBox",     "Props/Bomb",       "Props/BigBomb",
-                                 "Props/Balloon",      "Props/Drone",      "Props/BalloonWithCrate",
-                                 "Props/DroneWithBomb", "Blast",           "Effects/ParticleSpark",
-                                 "UI/Banners"};
+    const char* const props[] = {"Props/WoodCrate",       "Props/WoodPlank",
+                                 "Props/GlassPane",       "Props/StoneBlock",
+                                 "Props/StonePillar",     "Props/MetalBarrel",
+                                 "Props/MetalBox",        "Props/Bomb",
+                                 "Props/BigBomb",         "Props/Balloon",
+                                 "Props/Drone",           "Props/BalloonWithCrate",
+                                 "Props/DroneWithBomb",   "Blast",
+                                 "Effects/ParticleSpark", "UI/Banners"};
     float x = 0;
     for (const char* path : props) {
         SCOPED_TRACE(path);
         GameObject* o = Load(path);
         ASSERT_TRUE(o);
         o->transform().SetPosition({x += 8, 20, 0});  // apart, so nothing sets anything off
-        game.Frames(1);  // first frames prepare the debris and blasts
+        game.Frames(1);                               // first frames prepare the debris and blasts
     }
     ASSERT_NE(GameObject::Find("GlassPane"), nullptr);
     EXPECT_EQ(GameObject::Find("GlassPane")->tag, "Glass");
@@ -139,7 +145,8 @@ TEST_F(Content, PropsLoadWithTheirDebrisAndBalloonsHoldTheirLoads) {
     // crosshair in the middle of the 1920-point canvas, where the targets are.
     for (Transform* banner : KillEffectMaster::me->transform().children()) {
         const ui::RectTransform& rect = ui::RectTransform::Of(banner->gameObject());
-        EXPECT_GE(std::abs(rect.anchoredPosition.y) - rect.sizeDelta.y / 2, 500) << banner->gameObject().name;
+        EXPECT_GE(std::abs(rect.anchoredPosition.y) - rect.sizeDelta.y / 2, 500)
+            << banner->gameObject().name;
     }
 }
 

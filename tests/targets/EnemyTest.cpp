@@ -19,9 +19,10 @@ Json Character(const char* name, bool carrier) {
     Json head = {{"name", "mixamorig:Head"},
                  {"position", {0, 0.35, 0}},
                  {"components", core::Json::array({ColliderNode("SphereCollider", 0.12f)})},
-                 {"children", {{{"name", "mixamorig:HeadTop_End"},
-                                {"position", {0, 0.15, 0}},
-                                {"components", core::Json::array({ColliderNode("SphereCollider", 0.05f)})}}}}};
+                 {"children",
+                  {{{"name", "mixamorig:HeadTop_End"},
+                    {"position", {0, 0.15, 0}},
+                    {"components", core::Json::array({ColliderNode("SphereCollider", 0.05f)})}}}}};
     Json spine = {{"name", "mixamorig:Spine"},
                   {"position", {0, 0.3, 0}},
                   {"components", core::Json::array({ColliderNode("BoxCollider", 0.3f)})},
@@ -31,12 +32,13 @@ Json Character(const char* name, bool carrier) {
                  {"components", core::Json::array({ColliderNode("BoxCollider", 0.3f)})},
                  {"children", core::Json::array({spine})}};
     if (carrier)
-        hips["children"].push_back({{"name", "mixamorig:RightHand"},
-                                    {"position", {0.45, 0.3, 0}},
-                                    {"children",
-                                     {{{"name", "Bomb"},
-                                       {"components", {{{"type", "MeshCollider"}, {"mesh", "Sphere"},
-                                                        {"size", {0.3, 0.3, 0.3}}}}}}}}});
+        hips["children"].push_back(
+            {{"name", "mixamorig:RightHand"},
+             {"position", {0.45, 0.3, 0}},
+             {"children",
+              {{{"name", "Bomb"},
+                {"components",
+                 {{{"type", "MeshCollider"}, {"mesh", "Sphere"}, {"size", {0.3, 0.3, 0.3}}}}}}}}});
     return {{"name", name},
             {"components",
              {{{"type", "Rigidbody"}, {"isKinematic", true}},
@@ -53,7 +55,9 @@ Json Ragdoll(const char* name) {
                      {"layer", "Ragdoll"},
                      {"position", {at.x, at.y, at.z}},
                      {"components", {collider, {{"type", "Rigidbody"}, {"mass", 2}}}}};
-        if (parentPath) node["components"].push_back({{"type", "CharacterJoint"}, {"connectedBody", parentPath}});
+        if (parentPath)
+            node["components"].push_back(
+                {{"type", "CharacterJoint"}, {"connectedBody", parentPath}});
         return node;
     };
     const std::string root = name;
@@ -75,8 +79,11 @@ Json Ragdoll(const char* name) {
 Json Debris() {
     return {{"name", "Debris"},
             {"components", {{{"type", "CustomParticles"}}}},
-            {"children", {{{"name", "Piece"}, {"position", {0.1, 0, 0}}, {"components", {{{"type", "MeshRenderer"}}}}},
-                          {{"name", "Piece"}, {"position", {-0.1, 0, 0}}}}}};
+            {"children",
+             {{{"name", "Piece"},
+               {"position", {0.1, 0, 0}},
+               {"components", {{{"type", "MeshRenderer"}}}}},
+              {{"name", "Piece"}, {"position", {-0.1, 0, 0}}}}}};
 }
 
 class Enemies : public TargetsFixture {
@@ -87,9 +94,11 @@ protected:
         game.WriteJsonAsset("Test/Carrier", Character("Carrier", true));
         game.WriteJsonAsset("EnemyRagDoll", Ragdoll("EnemyRagDoll"));
         game.WriteJsonAsset("ZombieRagDoll", Ragdoll("ZombieRagDoll"));
-        for (const char* bone : {"mixamorig_Hips", "mixamorig_Spine", "mixamorig_Head", "mixamorig_HeadTop_End"})
+        for (const char* bone :
+             {"mixamorig_Hips", "mixamorig_Spine", "mixamorig_Head", "mixamorig_HeadTop_End"})
             game.WriteJsonAsset(bone, Debris());
-        game.WriteJsonAsset("Blast", {{"name", "Blast"}, {"components", {{{"type", "BombEffect"}}}}});
+        game.WriteJsonAsset("Blast",
+                            {{"name", "Blast"}, {"components", {{{"type", "BombEffect"}}}}});
         Ground();
         flow = LevelFlow();
         master = Banners();
@@ -98,7 +107,8 @@ protected:
     // One character of the template at x, with its movement script, body and
     // collision hits; a civilian when asked.
     EnemyBody* Spawn(const char* path, float x, bool civilian = false) {
-        GameObject* o = Assets::Instantiate(Assets::LoadTemplate(path), {x, 0, 0}, Quaternion(1, 0, 0, 0));
+        GameObject* o =
+            Assets::Instantiate(Assets::LoadTemplate(path), {x, 0, 0}, Quaternion(1, 0, 0, 0));
         auto* body = o->GetComponent<EnemyBody>();
         body->IsSivilian = civilian;
         return body;
@@ -109,7 +119,8 @@ protected:
         Transform* bone = enemy.transform().Find(bonePath);
         ASSERT_NE(bone, nullptr) << bonePath;
         Rigidbody* body = bone->GetComponent<core::Collider>()->attachedRigidbody();
-        auto* target = (body ? body->gameObject() : bone->gameObject()).GetComponent<DynamicObject>();
+        auto* target =
+            (body ? body->gameObject() : bone->gameObject()).GetComponent<DynamicObject>();
         ASSERT_NE(target, nullptr) << bonePath << " has no dynamic object";
         target->ApplyHit(bone->position(), bone, HitType::Bullet, {0, 0, -4000});
     }
@@ -126,9 +137,10 @@ TEST_F(Enemies, HeadShotIsTheExactHeadColliderAndTheRagdollSwapsAnyHeadBone) {
         const char* ragdollBone;  // the ragdoll's bone that is copied, or null
     };
     const Shot shots[] = {
-        {"mixamorig:Hips/mixamorig:Spine/mixamorig:Head", KillEffectMaster::kHeadShot, "mixamorig:Head"},
-        {"mixamorig:Hips/mixamorig:Spine/mixamorig:Head/mixamorig:HeadTop_End", KillEffectMaster::kBodyShot,
-         "mixamorig:HeadTop_End"},
+        {"mixamorig:Hips/mixamorig:Spine/mixamorig:Head", KillEffectMaster::kHeadShot,
+         "mixamorig:Head"},
+        {"mixamorig:Hips/mixamorig:Spine/mixamorig:Head/mixamorig:HeadTop_End",
+         KillEffectMaster::kBodyShot, "mixamorig:HeadTop_End"},
         {"mixamorig:Hips/mixamorig:Spine", KillEffectMaster::kBodyShot, nullptr},
     };
     Spawn("Test/Enemy", 30);  // a standing target, so no shot wins the level
@@ -149,8 +161,10 @@ TEST_F(Enemies, HeadShotIsTheExactHeadColliderAndTheRagdollSwapsAnyHeadBone) {
         ASSERT_NE(ragdoll, nullptr);
         EXPECT_EQ(ragdoll->gameObject().name, "EnemyRagDoll");
         Transform* hip = ragdoll->transform().GetChild(1);
-        EXPECT_NEAR(glm::distance(hip->position(), Vector3(x, 0.95f, 0)), 0, 1e-4f) << "it took over the pose";
-        EXPECT_EQ(GameObject::FindObjectsOfType<CustomParticles>().size(), 1u) << "the hit bone bursts";
+        EXPECT_NEAR(glm::distance(hip->position(), Vector3(x, 0.95f, 0)), 0, 1e-4f)
+            << "it took over the pose";
+        EXPECT_EQ(GameObject::FindObjectsOfType<CustomParticles>().size(), 1u)
+            << "the hit bone bursts";
         Steps(1);
         EXPECT_FALSE(enemy) << "the character is gone at the end of the frame";
         int copies = 0;
@@ -232,8 +246,8 @@ TEST_F(Enemies, ABlastDownsEnemiesWithoutABannerButACivilianStillLosesTheLevel) 
         bool lost;
         const char* ragdoll;
     };
-    for (const Case& c : {Case{false, -1, false, "EnemyRagDoll"}, Case{true, KillEffectMaster::kCivilianKilled, true,
-                                                                      "ZombieRagDoll"}}) {
+    for (const Case& c : {Case{false, -1, false, "EnemyRagDoll"},
+                          Case{true, KillEffectMaster::kCivilianKilled, true, "ZombieRagDoll"}}) {
         SCOPED_TRACE(c.civilian ? "civilian" : "enemy");
         Ref<EnemyBody> standing = Spawn("Test/Enemy", 30);
         Ref<EnemyBody> victim = Spawn("Test/Enemy", 0, c.civilian);
@@ -242,7 +256,8 @@ TEST_F(Enemies, ABlastDownsEnemiesWithoutABannerButACivilianStillLosesTheLevel) 
         auto* bomb = bombObject->AddComponent<Bomb>();
         bomb->myObject.asset = Assets::LoadTemplate("Blast");
         Steps(1);
-        EXPECT_EQ(master->sivilianLevel->gameObject().activeSelf(), c.civilian) << "the civilian intro banner";
+        EXPECT_EQ(master->sivilianLevel->gameObject().activeSelf(), c.civilian)
+            << "the civilian intro banner";
 
         bomb->ApplyHit({1, 0.5f, 0}, &bombObject->transform(), HitType::Bullet, {0, 0, -4000});
         EXPECT_TRUE(victim->isActive) << "the blast acts at its own first frame";
@@ -271,7 +286,9 @@ TEST_F(Enemies, IntroBannersPlayOncePerScene) {
 }
 
 TEST_F(Enemies, ABannerTakesThePlaceOfTheOneShowingAndTheNextZoomClearsThemAll) {
-    const auto shown = [](const Ref<KillEffect>& banner) { return banner->gameObject().activeSelf(); };
+    const auto shown = [](const Ref<KillEffect>& banner) {
+        return banner->gameObject().activeSelf();
+    };
     master->Sivilian();
     master->Kill(KillEffectMaster::kBodyShot);
     EXPECT_FALSE(shown(master->sivilianLevel));
@@ -293,7 +310,8 @@ TEST_F(Enemies, ABannerTakesThePlaceOfTheOneShowingAndTheNextZoomClearsThemAll) 
     EXPECT_FALSE(shown(master->bitten));
     master->Missed();
     master->Bitten();
-    EXPECT_FALSE(shown(master->missed) || shown(master->bitten)) << "nothing follows a final banner";
+    EXPECT_FALSE(shown(master->missed) || shown(master->bitten))
+        << "nothing follows a final banner";
     EXPECT_EQ(ShownBanner(), KillEffectMaster::kCivilianKilled);
 }
 

@@ -20,7 +20,8 @@ TEST_F(Framework, CrateOnAFrozenCrateWakesInTheStepAfterItsSupportGoes) {
         {"destroyed", [](HardDynamicObject& lower) { Destroy(&lower.gameObject()); }, 2},
         {"woken by a blast",
          [](HardDynamicObject& lower) {
-             lower.ApplyHit(lower.transform().position(), &lower.transform(), HitType::Blast, {0, 0, 0});
+             lower.ApplyHit(lower.transform().position(), &lower.transform(), HitType::Blast,
+                            {0, 0, 0});
          },
          1},
     };
@@ -31,7 +32,8 @@ TEST_F(Framework, CrateOnAFrozenCrateWakesInTheStepAfterItsSupportGoes) {
         Ref<HardDynamicObject> upper = Crate("Upper", {0, 1.03f, 0});
         Seconds(0.6f);
         ASSERT_TRUE(lower->isInit && upper->isInit);
-        EXPECT_TRUE(Kinematic(lower.Get()) && Kinematic(upper.Get())) << "both touched something while settling";
+        EXPECT_TRUE(Kinematic(lower.Get()) && Kinematic(upper.Get()))
+            << "both touched something while settling";
         EXPECT_FALSE(upper->checkCollision);
 
         loss.lose(*lower);
@@ -41,7 +43,8 @@ TEST_F(Framework, CrateOnAFrozenCrateWakesInTheStepAfterItsSupportGoes) {
         EXPECT_TRUE(upper->checkCollision);
         EXPECT_FALSE(Kinematic(upper.Get()));
 
-        for (GameObject* o : {ground.Get(), lower ? &lower->gameObject() : nullptr, &upper->gameObject()})
+        for (GameObject* o :
+             {ground.Get(), lower ? &lower->gameObject() : nullptr, &upper->gameObject()})
             if (o) Destroy(o);
         Steps(1);
     }
@@ -127,7 +130,8 @@ TEST_F(Framework, ArrowsSparkHardPropsWithoutPushingThemWhileBlastsPush) {
     EXPECT_EQ(spark->transform().position(), Vector3(0, 0.5f, -0.5f));
     EXPECT_EQ(TimesHeard("rock") - knocks, 1);
     Seconds(0.2f);
-    EXPECT_TRUE(arrowed->checkCollision && blasted->checkCollision) << "both are awake after the hit";
+    EXPECT_TRUE(arrowed->checkCollision && blasted->checkCollision)
+        << "both are awake after the hit";
     EXPECT_NEAR(arrowed->transform().position().z, 0, 0.01f) << "the arrow does not push";
     EXPECT_LT(blasted->transform().position().z, -0.1f) << "the blast does";
 }
@@ -246,11 +250,13 @@ TEST_F(CollisionHits, SafeObjectsAndTheEndOfTheGameKeepCollisionsFromBecomingHit
         bool breaks;
     };
     const Case cases[] = {
-        {"Crate", "Ball", false, true},   {"Crate", "Safe", false, false}, {"Safe", "Zombie", false, false},
-        {"Safe", "Ball", false, true},    {"Crate", "Ball", true, false},
+        {"Crate", "Ball", false, true},   {"Crate", "Safe", false, false},
+        {"Safe", "Zombie", false, false}, {"Safe", "Ball", false, true},
+        {"Crate", "Ball", true, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.target) + " hit by " + c.ball + (c.gameOver ? " after the game" : ""));
+        SCOPED_TRACE(std::string(c.target) + " hit by " + c.ball +
+                     (c.gameOver ? " after the game" : ""));
         flow->isGameOver = c.gameOver;
         Ref<BreakableDynamicObject> target = Target(c.target, 0, true);
         Ball(c.ball, 0);

@@ -10,15 +10,17 @@ class Props : public TargetsFixture {
 protected:
     void SetUp() override {
         TargetsFixture::SetUp();
-        game.WriteJsonAsset("Blast", {{"name", "Blast"}, {"components", {{{"type", "BombEffect"}}}}});
+        game.WriteJsonAsset("Blast",
+                            {{"name", "Blast"}, {"components", {{{"type", "BombEffect"}}}}});
         game.WriteJsonAsset("Debris/Two", {{"name", "Debris"},
                                            {"components", {{{"type", "CustomParticles"}}}},
                                            {"children",
                                             {{{"name", "Piece"}, {"position", {0.25, 0, 0}}},
                                              {{"name", "Piece"}, {"position", {-0.25, 0, 0}}}}}});
-        game.WriteJsonAsset("Debris/One", {{"name", "Debris"},
-                                           {"components", {{{"type", "CustomParticles"}}}},
-                                           {"children", {{{"name", "Piece"}, {"position", {0, 0, 0}}}}}});
+        game.WriteJsonAsset("Debris/One",
+                            {{"name", "Debris"},
+                             {"components", {{{"type", "CustomParticles"}}}},
+                             {"children", {{{"name", "Piece"}, {"position", {0, 0, 0}}}}}});
     }
 
     // A bomb floating where it was put (no body: fixed scenery until hit).
@@ -71,7 +73,8 @@ TEST_F(Props, BreakablesBreakOnceIntoDebrisThatFliesForASecond) {
 }
 
 TEST_F(Props, ASinglePieceMovesOnlyAwayFromTheHitAndBackwards) {
-    GameObject* o = Assets::Instantiate(Assets::LoadTemplate("Debris/One"), {0, 5, 0}, Quaternion(1, 0, 0, 0));
+    GameObject* o =
+        Assets::Instantiate(Assets::LoadTemplate("Debris/One"), {0, 5, 0}, Quaternion(1, 0, 0, 0));
     auto* debris = o->GetComponent<CustomParticles>();
     debris->Create({0, 5, 1}, {2, 2, 2}, nullptr);
     ASSERT_EQ(debris->allVelocity.size(), 1u);
@@ -87,7 +90,8 @@ TEST_F(Props, ABlastChainReachesBeyondTheFirstRadius) {
         const int blasts = TimesHeard("blast");
         Ref<Bomb> first = PlacedBomb({0, 1, 0});
         Ref<Bomb> second = relay ? PlacedBomb({1.5f, 1, 0}) : nullptr;
-        Ref<BreakableDynamicObject> far = Breakable({3.3f, 1, 0});  // its near face 2.8 from the first bomb
+        Ref<BreakableDynamicObject> far =
+            Breakable({3.3f, 1, 0});  // its near face 2.8 from the first bomb
         Steps(1);
         Hit(*first);
         if (relay) {
@@ -113,14 +117,18 @@ TEST_F(Props, BlastPushesAwayNearbyAndPullsALargeObjectWhoseCentreLiesBeyondReac
         return o->AddComponent<HardDynamicObject>();
     };
     auto* near = floating("Near", {-1.5f, 0, 0}, {0.5f, 0.5f, 0.5f});
-    auto* large = floating("Large", {4, 0, 0}, {6, 1, 1});  // reaches in to x = 1; centre 4 from the blast
+    auto* large =
+        floating("Large", {4, 0, 0}, {6, 1, 1});  // reaches in to x = 1; centre 4 from the blast
     Seconds(0.6f);
     ASSERT_TRUE(near->isInit && large->isInit);
     Hit(*PlacedBomb({0, 0, 0}));  // radius 2
     Steps(2);
-    EXPECT_LT(near->GetComponent<Rigidbody>()->velocity().x, -0.1f) << "(2 - 1.5 + 1) × 10000, outwards";
-    EXPECT_LT(large->GetComponent<Rigidbody>()->velocity().x, -0.1f) << "(2 - 4 + 1) × 10000: towards the centre";
-    EXPECT_NEAR(large->GetComponent<Rigidbody>()->velocity().x, -0.2f, 0.01f) << "10000 × 0.02 / 1000";
+    EXPECT_LT(near->GetComponent<Rigidbody>()->velocity().x, -0.1f)
+        << "(2 - 1.5 + 1) × 10000, outwards";
+    EXPECT_LT(large->GetComponent<Rigidbody>()->velocity().x, -0.1f)
+        << "(2 - 4 + 1) × 10000: towards the centre";
+    EXPECT_NEAR(large->GetComponent<Rigidbody>()->velocity().x, -0.2f, 0.01f)
+        << "10000 × 0.02 / 1000";
 }
 
 TEST_F(Props, ABalloonLetsGoOfItsLoad) {

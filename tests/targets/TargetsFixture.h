@@ -27,7 +27,8 @@ class TargetsFixture : public ::testing::Test {
 protected:
     TargetsFixture() {
         for (const char* shared : {"sounds", "GameData.json", "Animations"})
-            std::filesystem::create_symlink(headless::GameAssets() / shared, game.assetDir() / shared);
+            std::filesystem::create_symlink(headless::GameAssets() / shared,
+                                            game.assetDir() / shared);
     }
 
     void SetUp() override {
@@ -43,7 +44,8 @@ protected:
     void Seconds(float s) { Steps(static_cast<int>(s / kStep + 0.5f)); }
 
     // ---- what the stage holds ----
-    static GameObject* Make(const char* name, const Vector3& position, Transform* parent = nullptr) {
+    static GameObject* Make(const char* name, const Vector3& position,
+                            Transform* parent = nullptr) {
         GameObject* o = GameObject::Create(name, parent);
         o->transform().SetPosition(position);
         return o;
@@ -68,7 +70,9 @@ protected:
         body->SetIsKinematic(kinematic);
         return o->AddComponent<T>();
     }
-    static bool Kinematic(const Component* c) { return c->GetComponent<Rigidbody>()->isKinematic(); }
+    static bool Kinematic(const Component* c) {
+        return c->GetComponent<Rigidbody>()->isKinematic();
+    }
 
     // The level flow the enemies report to, on a bare object, with time running.
     GamePlayManager* LevelFlow() {
@@ -80,7 +84,8 @@ protected:
     // "Civilians", "Missed", "Bitten".
     KillEffectMaster* Banners() {
         auto* master = Make("Banners", {0, 0, 0})->AddComponent<KillEffectMaster>();
-        for (int i = 0; i < 9; ++i) master->allEffect.emplace_back(Banner(("Banner" + std::to_string(i)).c_str()));
+        for (int i = 0; i < 9; ++i)
+            master->allEffect.emplace_back(Banner(("Banner" + std::to_string(i)).c_str()));
         master->bossLevel = Banner("Boss");
         master->sivilianLevel = Banner("Civilians");
         master->missed = Banner("Missed");
@@ -106,7 +111,8 @@ protected:
     // ---- what was heard ----
     static std::vector<std::string> Heard() {
         std::vector<std::string> clips;
-        for (const auto& shot : audio::AudioSystem::Current()->recentOneShots()) clips.push_back(shot.clip);
+        for (const auto& shot : audio::AudioSystem::Current()->recentOneShots())
+            clips.push_back(shot.clip);
         return clips;
     }
     static int TimesHeard(const std::string& clip) {

@@ -34,13 +34,16 @@ void CheckLargeText(const std::string& where, const ui::Text& text, const render
     EXPECT_GE(grown, large.size) << where;
     EXPECT_LE(grown, large.maxSize) << where;
     const glm::vec2 needed = font.Measure(text.text, grown, large.font, text.wrap ? rect.x : 0);
-    EXPECT_LE(needed.y, rect.y + kSlack) << where << " large needs " << needed.y << " of " << rect.y << " high";
-    EXPECT_LE(needed.x, rect.x + kSlack) << where << " large needs " << needed.x << " of " << rect.x << " wide";
+    EXPECT_LE(needed.y, rect.y + kSlack)
+        << where << " large needs " << needed.y << " of " << rect.y << " high";
+    EXPECT_LE(needed.x, rect.x + kSlack)
+        << where << " large needs " << needed.x << " of " << rect.x << " wide";
     ++all.count;
     if (grown >= 1.1f * large.size) ++all.grown;
 }
 
-void CheckLabel(const std::string& scene, const ui::Text& text, const render::FontAtlas& font, Labels& all) {
+void CheckLabel(const std::string& scene, const ui::Text& text, const render::FontAtlas& font,
+                Labels& all) {
     // The rectangle's own size: panels popping in are scaled down for a moment.
     const core::Vector2 rect = ui::RectTransform::Of(text.gameObject()).size();
     const auto style = text.bold ? render::FontStyle::Bold : render::FontStyle::Regular;
@@ -49,11 +52,14 @@ void CheckLabel(const std::string& scene, const ui::Text& text, const render::Fo
         const float width = rect.x * scale, height = rect.y * scale;
         // A label may shrink its text a little to fit, never below its smallest share.
         const int fontSize = text.FittedFontSize(font, scale);
-        const glm::vec2 size = font.Measure(text.text, static_cast<float>(fontSize), style, text.wrap ? width : 0);
-        const std::string where = scene + ": " + core::ObjectPath(&text.gameObject()) + " \"" + text.text +
-                                  "\" at scale " + std::to_string(scale);
-        EXPECT_LE(size.y, height + kSlack * scale) << where << " needs " << size.y << " of " << height << " high";
-        EXPECT_LE(size.x, width + kSlack * scale) << where << " needs " << size.x << " of " << width << " wide";
+        const glm::vec2 size =
+            font.Measure(text.text, static_cast<float>(fontSize), style, text.wrap ? width : 0);
+        const std::string where = scene + ": " + core::ObjectPath(&text.gameObject()) + " \"" +
+                                  text.text + "\" at scale " + std::to_string(scale);
+        EXPECT_LE(size.y, height + kSlack * scale)
+            << where << " needs " << size.y << " of " << height << " high";
+        EXPECT_LE(size.x, width + kSlack * scale)
+            << where << " needs " << size.x << " of " << width << " wide";
         const float word = text.WidestWordWidth(font, static_cast<float>(fontSize));
         EXPECT_LE(word, width) << where << " breaks a word " << word << " wide in " << width;
         if (scale == 1.0f) CheckLargeText(where, text, font, rect, all);
@@ -85,8 +91,8 @@ const std::vector<CodeText>& CodeTexts() {
     return texts;
 }
 
-void CheckScene(const std::string& scene, const std::string& language, const render::FontAtlas& font,
-                Labels& all) {
+void CheckScene(const std::string& scene, const std::string& language,
+                const render::FontAtlas& font, Labels& all) {
     core::EngineOptions options;
     options.width = 1080;  // the reference layout
     options.height = 1920;
@@ -134,5 +140,6 @@ TEST(GameTexts, EveryLabelFitsItsRectangle) {
         }
     }
     // Large text is larger for most labels, not only in name.
-    EXPECT_GT(all.grown * 2, all.count) << all.grown << " of " << all.count << " labels grow with large text";
+    EXPECT_GT(all.grown * 2, all.count)
+        << all.grown << " of " << all.count << " labels grow with large text";
 }

@@ -23,7 +23,8 @@ namespace fs = std::filesystem;
 
 // A headless run on the shipped assets; the tables load at its start.
 struct GameRun {
-    explicit GameRun(core::EngineOptions options = {}) : game(headless::GameAssets(), std::move(options)) {
+    explicit GameRun(core::EngineOptions options = {})
+        : game(headless::GameAssets(), std::move(options)) {
         EXPECT_TRUE(game.Start());
     }
     headless::HeadlessGame game;
@@ -39,7 +40,8 @@ std::set<std::string> KeysOf(const std::string& language) {
 std::multiset<std::string> PlacesOf(const std::string& text) {
     std::multiset<std::string> places;
     static const std::regex place(R"(\{\d+\})");
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), place); it != std::sregex_iterator(); ++it)
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), place);
+         it != std::sregex_iterator(); ++it)
         places.insert(it->str());
     return places;
 }
@@ -51,7 +53,8 @@ bool IsLanguageName(const std::string& text) {
     return false;
 }
 
-void CollectTextKeys(const core::Json& node, std::set<std::string>& keys, std::vector<std::string>& unkeyed) {
+void CollectTextKeys(const core::Json& node, std::set<std::string>& keys,
+                     std::vector<std::string>& unkeyed) {
     if (node.is_object()) {
         if (node.value("type", "") == "Text") {
             const std::string text = node.value("text", "");
@@ -75,7 +78,8 @@ std::string ReadAll(const fs::path& file) {
 }
 
 void SetSystemLocale(const char* locale) {
-    for (const char* variable : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) setenv(variable, locale, 1);
+    for (const char* variable : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"})
+        setenv(variable, locale, 1);
 }
 
 }  // namespace
@@ -107,7 +111,9 @@ TEST(Languages, EveryShownTextHasAKeyAndEveryKeyIsUsed) {
     std::string assetsText;
     const fs::path assets = headless::GameAssets();
     for (const auto& entry : fs::recursive_directory_iterator(assets)) {
-        if (entry.path().extension() != ".json" || entry.path().parent_path().filename() == "Strings") continue;
+        if (entry.path().extension() != ".json" ||
+            entry.path().parent_path().filename() == "Strings")
+            continue;
         // The demo scene is the engine's showcase, not a screen of the game.
         if (entry.path().filename() == "Demo.json") continue;
         const std::string text = ReadAll(entry.path());
@@ -117,20 +123,25 @@ TEST(Languages, EveryShownTextHasAKeyAndEveryKeyIsUsed) {
         ASSERT_TRUE(json) << error;
         CollectTextKeys(*json, used, unkeyed);
     }
-    EXPECT_EQ(unkeyed, std::vector<std::string>{}) << "labels with words but no key in the string table";
-    for (const std::string& key : used) EXPECT_TRUE(core::Strings::Has(key)) << "a label names the unknown key " << key;
+    EXPECT_EQ(unkeyed, std::vector<std::string>{})
+        << "labels with words but no key in the string table";
+    for (const std::string& key : used)
+        EXPECT_TRUE(core::Strings::Has(key)) << "a label names the unknown key " << key;
 
-    // Keys the code shows, or designer fields that hold a key, appear quoted in the sources or assets.
+    // Keys the code shows, or designer fields that hold a key, appear quoted in the sources or
+    // assets.
     std::string sources;
-    for (const char* folder : {"gameplay", "shooting", "targets", "motion", "economy", "skins", "leaderboard", "ads",
-                               "audio", "ui", "platform"}) {
-        for (const auto& entry : fs::recursive_directory_iterator(fs::path(ARCHERY_SOURCE_DIR) / folder))
+    for (const char* folder : {"gameplay", "shooting", "targets", "motion", "economy", "skins",
+                               "leaderboard", "ads", "audio", "ui", "platform"}) {
+        for (const auto& entry :
+             fs::recursive_directory_iterator(fs::path(ARCHERY_SOURCE_DIR) / folder))
             if (entry.path().extension() == ".cpp") sources += ReadAll(entry.path());
     }
     for (const std::string& key : KeysOf("en")) {
         if (used.count(key)) continue;
         const std::string quoted = "\"" + key + "\"";
-        EXPECT_TRUE(sources.find(quoted) != std::string::npos || assetsText.find(quoted) != std::string::npos)
+        EXPECT_TRUE(sources.find(quoted) != std::string::npos ||
+                    assetsText.find(quoted) != std::string::npos)
             << "no label, field or code uses the key " << key;
     }
 }
@@ -147,7 +158,8 @@ TEST(Languages, TheFontDrawsEveryCharacterOfEveryText) {
                 if (c == U'\n' || c == U' ') continue;
                 for (auto style : {render::FontStyle::Regular, render::FontStyle::Bold})
                     EXPECT_TRUE(font->HasGlyph(c, style))
-                        << language << " " << entry.key << ": U+" << std::hex << uint32_t(c) << " is not in the font";
+                        << language << " " << entry.key << ": U+" << std::hex << uint32_t(c)
+                        << " is not in the font";
             }
         }
     }
@@ -164,9 +176,10 @@ TEST(Languages, NumbersAndDayLabelsFollowTheLanguage) {
         const char* shown;
     };
     for (const Case& c : {Case{"en", 0, "0"}, Case{"en", 999, "999"}, Case{"en", 1000, "1,000"},
-                          Case{"en", 1234567, "1,234,567"}, Case{"es", 1000, "1.000"}, Case{"de", 25000, "25.000"},
-                          Case{"de", -1234, "-1.234"}})
-        EXPECT_EQ(core::Strings::NumberIn(c.language, c.value), c.shown) << c.language << " " << c.value;
+                          Case{"en", 1234567, "1,234,567"}, Case{"es", 1000, "1.000"},
+                          Case{"de", 25000, "25.000"}, Case{"de", -1234, "-1.234"}})
+        EXPECT_EQ(core::Strings::NumberIn(c.language, c.value), c.shown)
+            << c.language << " " << c.value;
     EXPECT_EQ(core::Strings::FormatIn("en", "daily.day", {"3"}), "DAY 3");
     EXPECT_EQ(core::Strings::FormatIn("es", "daily.day", {"3"}), "DÍA 3");
     EXPECT_EQ(core::Strings::FormatIn("de", "daily.day", {"3"}), "TAG 3");
@@ -186,12 +199,14 @@ TEST(Languages, FirstRunTakesTheSystemLanguageThenThePreferenceWins) {
     {
         auto first = runWith("de_AT.UTF-8", {});
         EXPECT_EQ(core::Strings::Language(), "de");
-        EXPECT_EQ(core::PreferencesStore::GetString("Language"), "de") << "the first run's choice is stored";
+        EXPECT_EQ(core::PreferencesStore::GetString("Language"), "de")
+            << "the first run's choice is stored";
         EXPECT_EQ(core::Strings::Get("home.play"), "SPIELEN");
     }
     {
         auto later = runWith("es_ES.UTF-8", {"Language=de"});
-        EXPECT_EQ(core::Strings::Language(), "de") << "the stored choice outlives a change of the system's";
+        EXPECT_EQ(core::Strings::Language(), "de")
+            << "the stored choice outlives a change of the system's";
         ASSERT_TRUE(core::Strings::SetLanguage("es"));
         EXPECT_EQ(core::PreferencesStore::GetString("Language"), "es") << "a switch is stored";
         EXPECT_FALSE(core::Strings::SetLanguage("fr"));
@@ -199,11 +214,13 @@ TEST(Languages, FirstRunTakesTheSystemLanguageThenThePreferenceWins) {
     }
     {
         auto french = runWith("fr_FR.UTF-8", {});
-        EXPECT_EQ(core::Strings::Language(), "en") << "a language the game does not ship gives English";
+        EXPECT_EQ(core::Strings::Language(), "en")
+            << "a language the game does not ship gives English";
     }
     {
         auto stale = runWith("es_MX.UTF-8", {"Language=xx"});
-        EXPECT_EQ(core::Strings::Language(), "es") << "a stored language the game does not ship gives the system's";
+        EXPECT_EQ(core::Strings::Language(), "es")
+            << "a stored language the game does not ship gives the system's";
         EXPECT_EQ(core::PreferencesStore::GetString("Language"), "es");
     }
     SetSystemLocale("C");
@@ -224,7 +241,8 @@ TEST(Languages, TheSettingsSwitchChangesTheHomeScreenAtOnce) {
     EXPECT_EQ(textAt("Canvas/Home/PlayButton/Label"), "PLAY");
     EXPECT_EQ(textAt("Canvas/Home/LevelPanel/LevelDisplay"), "LEVEL 1");
 
-    core::GameObject* button = core::GameObject::FindByPath("Canvas/Settings/Panel/Language/Button");
+    core::GameObject* button =
+        core::GameObject::FindByPath("Canvas/Settings/Panel/Language/Button");
     ASSERT_NE(button, nullptr);
     core::GameObject::FindByPath("Canvas/Settings")->SetActive(true);
     run.game.Frames(2);

@@ -63,7 +63,8 @@ struct Report {
         SoundSettings::Value = static_cast<float>(step(rng)) / 10;
         MusicSettings::Value = static_cast<float>(step(rng)) / 10;
         if (step(rng) < 3)
-            if (auto* vibration = core::GameObject::FindObjectOfType<VibrationManager>(true)) vibration->Switch();
+            if (auto* vibration = core::GameObject::FindObjectOfType<VibrationManager>(true))
+                vibration->Switch();
         const int coinsBefore = CurrencyManager::Value;
         engine.Frame(options.fixedDeltaTime);
         if (CurrencyManager::Value != coinsBefore) {  // the win paid out: on to the next level
@@ -88,12 +89,14 @@ std::string CheckStore(const std::filesystem::path& dataDir, Report& last) {
     const int completed = core::PreferencesStore::GetInt("CompletedLevels", 0);
     const int coins = core::PreferencesStore::GetInt("Currency", kStartCoins);
     if (completed < last.completed || completed > last.completed + 1)
-        fail("CompletedLevels " + std::to_string(completed) + " after " + std::to_string(last.completed) +
-             " was reported");
+        fail("CompletedLevels " + std::to_string(completed) + " after " +
+             std::to_string(last.completed) + " was reported");
     // A win stores the level at once and pays 1 s later: a kill in between
     // loses that pay-out, never one that was written.
-    if ((coins - kStartCoins) % kWinCoins != 0 || coins < last.coins || coins > last.coins + kWinCoins)
-        fail("Currency " + std::to_string(coins) + " after " + std::to_string(last.coins) + " was reported");
+    if ((coins - kStartCoins) % kWinCoins != 0 || coins < last.coins ||
+        coins > last.coins + kWinCoins)
+        fail("Currency " + std::to_string(coins) + " after " + std::to_string(last.coins) +
+             " was reported");
     last = {completed, coins};
     for (const char* key : {"SoundStatus", "MusicStatus"}) {
         const float v = core::PreferencesStore::GetFloat(key, 1);
@@ -113,8 +116,9 @@ struct Totals {
 
 // One data folder, killed `kills` times.
 void Soak(int worker, int kills, unsigned seed, int maxLevels, Totals& totals) {
-    const auto dataDir = std::filesystem::temp_directory_path() /
-                         ("archery-kill-soak-" + std::to_string(getpid()) + "-" + std::to_string(worker));
+    const auto dataDir =
+        std::filesystem::temp_directory_path() /
+        ("archery-kill-soak-" + std::to_string(getpid()) + "-" + std::to_string(worker));
     std::filesystem::remove_all(dataDir);
     std::filesystem::create_directories(dataDir);
     std::mt19937 rng(seed);
@@ -133,7 +137,8 @@ void Soak(int worker, int kills, unsigned seed, int maxLevels, Totals& totals) {
             PlayAndWin(dataDir, fds[1], seed + round);
         }
         close(fds[1]);
-        std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(50, 1500)(rng)));
+        std::this_thread::sleep_for(
+            std::chrono::milliseconds(std::uniform_int_distribution<int>(50, 1500)(rng)));
         kill(child, SIGKILL);
         waitpid(child, nullptr, 0);
         Report r;
@@ -150,7 +155,9 @@ void Soak(int worker, int kills, unsigned seed, int maxLevels, Totals& totals) {
         if (checker == 0) {
             close(fds[0]);
             const std::string problem = CheckStore(dataDir, last);
-            if (!problem.empty()) std::fprintf(stderr, "worker %d, kill %d: %s\n", worker, round + 1, problem.c_str());
+            if (!problem.empty())
+                std::fprintf(stderr, "worker %d, kill %d: %s\n", worker, round + 1,
+                             problem.c_str());
             if (write(fds[1], &last, sizeof last) != sizeof last) _exit(1);
             _exit(problem.empty() ? 0 : 1);
         }
@@ -181,11 +188,14 @@ int main(int argc, char** argv) {
     std::vector<std::thread> threads;
     for (int w = 0; w < workers; ++w) {
         const int share = kills / workers + (w < kills % workers ? 1 : 0);
-        threads.emplace_back([&, w, share] { Soak(w, share, seed * 7919u + w * 104729u, maxLevels, totals); });
+        threads.emplace_back(
+            [&, w, share] { Soak(w, share, seed * 7919u + w * 104729u, maxLevels, totals); });
     }
     for (auto& t : threads) t.join();
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("kill soak: %d kills, %d stored wins, %s, %.0f s\n", totals.kills.load(), totals.wins.load(),
-                totals.failed ? "a store broke a rule" : "every store intact", seconds);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("kill soak: %d kills, %d stored wins, %s, %.0f s\n", totals.kills.load(),
+                totals.wins.load(), totals.failed ? "a store broke a rule" : "every store intact",
+                seconds);
     return totals.failed ? 1 : 0;
 }

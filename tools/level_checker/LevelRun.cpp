@@ -7,10 +7,10 @@
 #include <random>
 
 #include "gameplay/Gameplay.h"
+#include "platform/headless/HeadlessGame.h"
 #include "platform/ui/RectTransform.h"
 #include "shooting/Shooting.h"
 #include "targets/Targets.h"
-#include "platform/headless/HeadlessGame.h"
 
 namespace {
 
@@ -153,7 +153,7 @@ private:
     Arrow& arrow_;
     ShotFinder finder_;
     core::Vector2 centre_{0, 0}, pointer_{0, 0}, low_{0, 0}, high_{0, 0};
-    Aim lastAim_;  // where the next zoom-in swings back to
+    Aim lastAim_;                            // where the next zoom-in swings back to
     float yawPixels_ = 1, pitchPixels_ = 1;  // pointer pixels per degree of turn
     float sigma_;
     std::mt19937 random_;

@@ -61,8 +61,8 @@ core::Component* ShotFinder::TargetAt(const Aim& aim) const {
         if (!core::Physics::Raycast(origin, ray.direction, hit, kRayLength, mask,
                                     core::QueryTriggerInteraction::Ignore))
             return nullptr;
-        auto* object = hit.transform ? hit.transform->gameObject().GetComponent<DynamicObject>()
-                                     : nullptr;
+        auto* object =
+            hit.transform ? hit.transform->gameObject().GetComponent<DynamicObject>() : nullptr;
         if (!object) return nullptr;
         // The arrow goes on through an enemy: an aim that carries it into a civilian loses the
         // level.
@@ -86,14 +86,15 @@ Aim ShotFinder::Centre(const Aim& around, const core::Component* target) const {
     bool strikes[kSide][kSide];
     for (int i = 0; i < kSide; ++i)
         for (int j = 0; j < kSide; ++j)
-            strikes[i][j] =
-                TargetAt({around.yaw + (i - kHalf) * kFine, around.pitch + (j - kHalf) * kFine}) == target;
+            strikes[i][j] = TargetAt({around.yaw + (i - kHalf) * kFine,
+                                      around.pitch + (j - kHalf) * kFine}) == target;
     auto depth = [&strikes](int i, int j) {
         for (int ring = 1; ring <= kHalf; ++ring)
             for (int di = -ring; di <= ring; ++di)
                 for (int dj = -ring; dj <= ring; ++dj) {
                     const int a = i + di, b = j + dj;
-                    if (a < 0 || b < 0 || a >= kSide || b >= kSide || !strikes[a][b]) return ring - 1;
+                    if (a < 0 || b < 0 || a >= kSide || b >= kSide || !strikes[a][b])
+                        return ring - 1;
                 }
         return kHalf;
     };
@@ -104,7 +105,8 @@ Aim ShotFinder::Centre(const Aim& around, const core::Component* target) const {
         for (int j = 0; j < kSide; ++j) {
             if (!strikes[i][j]) continue;
             const int d = depth(i, j);
-            const float off = static_cast<float>((i - kHalf) * (i - kHalf) + (j - kHalf) * (j - kHalf));
+            const float off =
+                static_cast<float>((i - kHalf) * (i - kHalf) + (j - kHalf) * (j - kHalf));
             if (d > deepest || (d == deepest && off < nearest)) {
                 deepest = d;
                 nearest = off;
@@ -150,7 +152,8 @@ std::optional<Aim> ShotFinder::Find() const {
     bool bestIsEnemy = false;
     for (const auto& [target, aims] : seen) {
         const bool enemy = IsLiveEnemy(*static_cast<DynamicObject*>(target));
-        if (!best || (enemy && !bestIsEnemy) || (enemy == bestIsEnemy && aims.size() > best->size())) {
+        if (!best || (enemy && !bestIsEnemy) ||
+            (enemy == bestIsEnemy && aims.size() > best->size())) {
             best = &aims;
             bestIsEnemy = enemy;
         }

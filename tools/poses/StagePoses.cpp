@@ -14,26 +14,31 @@ using core::Json;
 // Sibling indices from the stage root down to `t`.
 std::vector<int> IndexPath(const core::Transform& root, const core::Transform& t) {
     std::vector<int> path;
-    for (const core::Transform* at = &t; at != &root; at = at->parent()) path.insert(path.begin(), at->GetSiblingIndex());
+    for (const core::Transform* at = &t; at != &root; at = at->parent())
+        path.insert(path.begin(), at->GetSiblingIndex());
     return path;
 }
 
 // The file node of the object at `path`; null, with the reason, where the
 // file and the built stage disagree or the object comes from a nested template.
-Json* NodeAt(Json& stageRoot, const core::Transform& root, const std::vector<int>& path, std::string& error) {
+Json* NodeAt(Json& stageRoot, const core::Transform& root, const std::vector<int>& path,
+             std::string& error) {
     Json* node = &stageRoot;
     const core::Transform* t = &root;
     for (int index : path) {
         const std::string where = core::ObjectPath(&t->gameObject());
         if (node->contains("template")) {
-            error = "'" + where + "' is an instance of template '" + node->value("template", std::string()) +
+            error = "'" + where + "' is an instance of template '" +
+                    node->value("template", std::string()) +
                     "'; snapshots below a template instance are edited in that template";
             return nullptr;
         }
         auto children = node->find("children");
         t = t->GetChild(index);
-        if (children == node->end() || !children->is_array() || index >= static_cast<int>(children->size()) ||
-            (*children)[static_cast<size_t>(index)].value("name", std::string()) != t->gameObject().name) {
+        if (children == node->end() || !children->is_array() ||
+            index >= static_cast<int>(children->size()) ||
+            (*children)[static_cast<size_t>(index)].value("name", std::string()) !=
+                t->gameObject().name) {
             error = "'" + where + "' has children the file does not list in that order";
             return nullptr;
         }
@@ -42,7 +47,8 @@ Json* NodeAt(Json& stageRoot, const core::Transform& root, const std::vector<int
     return node;
 }
 
-// The file entry of `snapshot` in its object's node (the k-th of its class); added when the object has none.
+// The file entry of `snapshot` in its object's node (the k-th of its class); added when the object
+// has none.
 Json& ComponentEntry(Json& node, const PoseSnapshot& snapshot) {
     const std::string& type = snapshot.classInfo().name;
     int k = 0;
@@ -72,15 +78,16 @@ void RemoveEntry(Json& node, const Json& entry) {
 }
 
 // Writes the local poses of the first `count` nodes of the snapshot's traversal into the file.
-bool WriteRestored(Json& stageRoot, const core::Transform& root, const PoseSnapshot& snapshot, int count,
-                   std::string& error) {
+bool WriteRestored(Json& stageRoot, const core::Transform& root, const PoseSnapshot& snapshot,
+                   int count, std::string& error) {
     int written = 0;
     auto visit = [&](auto&& self, const core::Transform& t) -> bool {
         for (const core::Transform* child : t.children()) {
             if (written == count) return true;
             Json* node = NodeAt(stageRoot, root, IndexPath(root, *child), error);
             if (!node) return false;
-            const core::Vector3 p = child->localPosition(), s = child->localScale(), e = child->localEulerAngles();
+            const core::Vector3 p = child->localPosition(), s = child->localScale(),
+                                e = child->localEulerAngles();
             (*node)["position"] = {p.x, p.y, p.z};
             (*node)["scale"] = {s.x, s.y, s.z};
             (*node)["rotation"] = {e.x, e.y, e.z};
@@ -127,8 +134,9 @@ PoseReport ApplyPoses(const PoseRequest& request, const std::filesystem::path& s
         if (request.action == PoseAction::Record) {
             snapshot->copy = true;
         } else {
-            if (snapshot->allPosition.empty()) return Fail(file, "'" + core::ObjectPath(&at.gameObject()) +
-                                                                    "' has no recorded poses to restore; nothing written");
+            if (snapshot->allPosition.empty())
+                return Fail(file, "'" + core::ObjectPath(&at.gameObject()) +
+                                      "' has no recorded poses to restore; nothing written");
             snapshot->paste = true;
         }
         snapshot->Update();  // the snapshot's own frame step
@@ -150,8 +158,9 @@ PoseReport ApplyPoses(const PoseRequest& request, const std::filesystem::path& s
     }
     core::Destroy(built.Get());
     if (report.snapshots == 0)
-        return Fail(file, request.object == "*" ? "has no CopyTransform or CopyChilds"
-                                                : "no CopyTransform or CopyChilds on '" + request.object + "'");
+        return Fail(file, request.object == "*"
+                              ? "has no CopyTransform or CopyChilds"
+                              : "no CopyTransform or CopyChilds on '" + request.object + "'");
 
     std::ofstream out(stageFile, std::ios::trunc);
     out << edited.dump(1) << "\n";

@@ -14,16 +14,17 @@ namespace poses {
 enum class PoseAction { Record, Restore };
 
 struct PoseRequest {
-    std::string stage;   // template path under the asset folder, "Stages/Stage7"
+    std::string stage;  // template path under the asset folder, "Stages/Stage7"
     PoseAction action = PoseAction::Record;
-    std::string object;  // the snapshot's object, as a path from the stage root ("" = the root; "*" = every snapshot)
+    std::string object;  // the snapshot's object, as a path from the stage root ("" = the root; "*"
+                         // = every snapshot)
 };
 
 struct PoseReport {
     bool ok = false;
-    std::string error;   // names the file and the object
-    int snapshots = 0;   // snapshot components that acted
-    int poses = 0;       // poses recorded or restored
+    std::string error;  // names the file and the object
+    int snapshots = 0;  // snapshot components that acted
+    int poses = 0;      // poses recorded or restored
 };
 
 // Needs a started engine whose asset root holds the stage; writes `stageFile`

@@ -32,7 +32,8 @@ bool Parse(int argc, char** argv, Options& o) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
         if (arg == "--record" || arg == "--restore") {
-            o.request.action = arg == "--record" ? poses::PoseAction::Record : poses::PoseAction::Restore;
+            o.request.action =
+                arg == "--record" ? poses::PoseAction::Record : poses::PoseAction::Restore;
             o.actionGiven = true;
         } else if (arg == "--object" && hasValue) {
             o.request.object = argv[++i];
@@ -89,7 +90,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!InsideAssets(o.request.stage)) {
-        std::fprintf(stderr, "poses: '%s' is not a path inside the asset folder\n", o.request.stage.c_str());
+        std::fprintf(stderr, "poses: '%s' is not a path inside the asset folder\n",
+                     o.request.stage.c_str());
         return 2;
     }
     const fs::path stageFile = o.assets / (o.request.stage + ".json");
@@ -111,8 +113,8 @@ int main(int argc, char** argv) {
             const poses::PoseReport report = poses::ApplyPoses(o.request, stageFile);
             if (report.ok) {
                 std::printf("%s: %s %d poses of %d snapshot(s)\n", stageFile.string().c_str(),
-                            o.request.action == poses::PoseAction::Record ? "recorded" : "restored", report.poses,
-                            report.snapshots);
+                            o.request.action == poses::PoseAction::Record ? "recorded" : "restored",
+                            report.poses, report.snapshots);
                 code = 0;
             } else {
                 std::fprintf(stderr, "poses: %s\n", report.error.c_str());

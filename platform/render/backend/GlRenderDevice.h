@@ -151,9 +151,9 @@ private:
     glm::ivec2 sceneSize_{0};
     GLuint msaaFramebuffer_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
     glm::ivec2 msaaSize_{0};
-    int maxSamples_ = 0;       // what the GL offers
-    int msaaSamples_ = 0;      // this frame's
-    int msaaAllocated_ = 0;    // the multisample target's
+    int maxSamples_ = 0;     // what the GL offers
+    int msaaSamples_ = 0;    // this frame's
+    int msaaAllocated_ = 0;  // the multisample target's
 
     std::shared_ptr<FontAtlas> atlas_;
     GLuint atlasTexture_ = 0;

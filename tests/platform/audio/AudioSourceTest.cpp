@@ -31,7 +31,8 @@ TEST(AudioSystem, HeadlessRunsPlaySilentlyWithoutWaiting) {
 // waits is decoded at once, one asked for later is the worker's, and a run
 // that ends with sounds still queued ends without decoding them.
 TEST(AudioSystem, PreloadedSoundsMatchAFreshDecodeWhenAskedForAtAnyMoment) {
-    const std::vector<std::string> sounds{"sounds/music", "sounds/blast", "sounds/lose", "sounds/coin"};
+    const std::vector<std::string> sounds{"sounds/music", "sounds/blast", "sounds/lose",
+                                          "sounds/coin"};
     {
         SoundGame game;
         ASSERT_TRUE(game.Start());

@@ -11,7 +11,9 @@ namespace {
 struct Step {
     std::string name;
     float wait = 0;
-    static void Reflect(ClassBuilder<Step>& c) { c.Field("name", &Step::name).Field("wait", &Step::wait); }
+    static void Reflect(ClassBuilder<Step>& c) {
+        c.Field("name", &Step::name).Field("wait", &Step::wait);
+    }
 };
 
 class Linker : public Component {
@@ -124,10 +126,14 @@ TEST(AssetFiles, ErrorsNameTheFileTheObjectAndTheField) {
     std::string log = Log::StopCapture();
     auto has = [&](const std::string& text) { return log.find(text) != std::string::npos; };
     EXPECT_TRUE(has("Bad.json: object 'Root/Child': field 'count': expected a number")) << log;
-    EXPECT_TRUE(has("Bad.json: object 'Root/Child': field 'target': dangling reference to 'Root/Nowhere'")) << log;
-    EXPECT_TRUE(has("Bad.json: object 'Root/Child': field 'colour': unknown field of Linker")) << log;
+    EXPECT_TRUE(
+        has("Bad.json: object 'Root/Child': field 'target': dangling reference to 'Root/Nowhere'"))
+        << log;
+    EXPECT_TRUE(has("Bad.json: object 'Root/Child': field 'colour': unknown field of Linker"))
+        << log;
     EXPECT_TRUE(has("field 'type': unknown component 'NoSuchComponent'")) << log;
-    EXPECT_TRUE(has("object 'Root/Spawner': field 'template': missing template 'Missing/Thing'")) << log;
+    EXPECT_TRUE(has("object 'Root/Spawner': field 'template': missing template 'Missing/Thing'"))
+        << log;
     EXPECT_TRUE(has("object 'Root/Second': field 'id': duplicate id 'twin' in this file")) << log;
     // The rest of the scene still loads.
     EXPECT_NE(GameObject::Find("Child"), nullptr);
@@ -240,7 +246,8 @@ TEST(AssetFiles, BrokenContentIsALoadErrorAndTheRestLoads) {
 
 TEST(AssetFiles, DataAssetsAndTheirFallback) {
     HeadlessGame game;
-    game.WriteAsset("GameData", R"({"class": "Tuning", "MaxLevels": 100, "requiredArrows": [3, 4, 5]})");
+    game.WriteAsset("GameData",
+                    R"({"class": "Tuning", "MaxLevels": 100, "requiredArrows": [3, 4, 5]})");
     game.WriteAsset("Broken", R"({"class": "Tuning", "MaxLevels": 2.5})");
     ASSERT_TRUE(game.Start());
     auto* data = Assets::LoadData<Tuning>("GameData");

@@ -19,9 +19,9 @@ TEST(EulerConvention, DirectionsAndReadBack) {
         Vector3 readBack;
     } cases[] = {
         {{0, 0, 0}, {0, 0, 1}, {0, 0, 0}},
-        {{0, 180, 0}, {0, 0, -1}, {0, 180, 0}},                // yaw 180 looks along -z
-        {{0, 90, 0}, {1, 0, 0}, {0, 90, 0}},                   // positive yaw turns right seen from above
-        {{30, 0, 0}, {0, -0.5f, 0.866025f}, {30, 0, 0}},       // positive pitch looks down
+        {{0, 180, 0}, {0, 0, -1}, {0, 180, 0}},  // yaw 180 looks along -z
+        {{0, 90, 0}, {1, 0, 0}, {0, 90, 0}},     // positive yaw turns right seen from above
+        {{30, 0, 0}, {0, -0.5f, 0.866025f}, {30, 0, 0}},  // positive pitch looks down
         {{0, -92.01f, 0}, {-0.99939f, 0, -0.03508f}, {0, 267.99f, 0}},
         {{-20, 170, 0}, {0.16318f, 0.34202f, -0.92542f}, {340, 170, 0}},
     };

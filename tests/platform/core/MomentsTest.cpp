@@ -86,7 +86,8 @@ const char* kScene = R"({
 TEST(Moments, OrderAcrossASceneLoadAndAnInstantiate) {
     HeadlessGame game;
     game.WriteAsset("Scenes/Test", kScene);
-    game.WriteAsset("Thing", R"({"name": "Thing", "components": [{"type": "Recorder", "label": "T"}]})");
+    game.WriteAsset("Thing",
+                    R"({"name": "Thing", "components": [{"type": "Recorder", "label": "T"}]})");
     ASSERT_TRUE(game.Start());
     MomentLog::Clear();
     ASSERT_TRUE(game.LoadScene("Test"));

@@ -75,9 +75,9 @@ TEST(Preferences, PersistedPropertyReadsOnceAndWritesThrough) {
     auto file = TempStore();
     ASSERT_TRUE(PreferencesStore::Open(file));
     PersistedBase::ForgetAll();
-    EXPECT_EQ(level.Get(), 1);           // first read loads the default
+    EXPECT_EQ(level.Get(), 1);  // first read loads the default
     PreferencesStore::SetInt("TestLevel", 9);
-    EXPECT_EQ(level.Get(), 1);           // the cache holds until forgotten
+    EXPECT_EQ(level.Get(), 1);  // the cache holds until forgotten
     level = 4;
     EXPECT_EQ(PreferencesStore::GetInt("TestLevel", 0), 4);
     PersistedBase::ForgetAll();
@@ -216,9 +216,11 @@ TEST(Preferences, AKilledWriterNeverLosesAReturnedWriteNorCorruptsTheStore) {
         // Let it run a random while, then kill it wherever it is.
         int wanted = std::uniform_int_distribution<int>(0, 30)(rng);
         int value;
-        for (int got = 0; got < wanted && read(pipeFds[0], &value, sizeof value) == sizeof value; ++got)
+        for (int got = 0; got < wanted && read(pipeFds[0], &value, sizeof value) == sizeof value;
+             ++got)
             lastAcknowledged = value;
-        if (std::uniform_int_distribution<int>(0, 1)(rng)) usleep(std::uniform_int_distribution<int>(0, 800)(rng));
+        if (std::uniform_int_distribution<int>(0, 1)(rng))
+            usleep(std::uniform_int_distribution<int>(0, 800)(rng));
         kill(child, SIGKILL);
         waitpid(child, nullptr, 0);
         while (read(pipeFds[0], &value, sizeof value) == sizeof value) lastAcknowledged = value;
@@ -230,7 +232,8 @@ TEST(Preferences, AKilledWriterNeverLosesAReturnedWriteNorCorruptsTheStore) {
         ASSERT_GE(counter, lastAcknowledged) << "round " << round;
         ASSERT_LE(counter, lastAcknowledged + 1) << "round " << round;
         // The string is the counter's own or, killed between the two writes, the one before it.
-        ASSERT_TRUE(echo == "value-" + std::to_string(counter) || echo == "value-" + std::to_string(counter - 1) ||
+        ASSERT_TRUE(echo == "value-" + std::to_string(counter) ||
+                    echo == "value-" + std::to_string(counter - 1) ||
                     (echo.empty() && counter <= 0))
             << "round " << round << ": " << echo;
         PreferencesStore::Close();

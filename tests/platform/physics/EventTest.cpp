@@ -22,15 +22,15 @@ TEST_F(EventTest, AFallOntoARestingFrozenBodyBeginsOnItsImpactStep) {
     crate->AddComponent<BoxCollider>();
     auto* body = crate->AddComponent<Rigidbody>();
     auto* crateLog = crate->AddComponent<ContactLog>();
-    Steps(150);  // it settles on the ground and sleeps a hair above it
+    Steps(150);                  // it settles on the ground and sleeps a hair above it
     body->SetIsKinematic(true);  // frozen where it came to rest, as stage props are
     size_t before = crateLog->collisions.size();
     Rigidbody* ball = Ball("Ball", {0, 1.0f + 0.75f, 0}, 0.25f);
     Steps(60);
     ASSERT_EQ(crateLog->collisions.size(), before + 1);
     EXPECT_EQ(crateLog->collisions.back().otherBody.Get(), ball);
-    EXPECT_NEAR(std::abs(crateLog->collisions.back().relativeVelocity.y), std::sqrt(2 * 9.81f * 0.75f),
-                2 * 9.81f * kStep);
+    EXPECT_NEAR(std::abs(crateLog->collisions.back().relativeVelocity.y),
+                std::sqrt(2 * 9.81f * 0.75f), 2 * 9.81f * kStep);
 }
 
 TEST_F(EventTest, CollisionBeginsOncePerImpactWithTheRelativeVelocity) {

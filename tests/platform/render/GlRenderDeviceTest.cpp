@@ -446,7 +446,8 @@ TEST_F(GlRenderDeviceTest, AFrameAsksForEdgeSmoothingAndGetsHardEdgesAgainWithou
         const Image image = Draw(frame);
         int partial = 0;
         for (int y = 0; y < kSize; ++y)
-            for (int x = 0; x < kSize; ++x) partial += At(image, x, y).r > 20 && At(image, x, y).r < 235;
+            for (int x = 0; x < kSize; ++x)
+                partial += At(image, x, y).r > 20 && At(image, x, y).r < 235;
         return partial;
     };
     EXPECT_EQ(blended(0), 0);

@@ -11,24 +11,27 @@ namespace {
 core::Json SliderScene() {
     return core::Json::array({CanvasNode(
         "Canvas",
-        {CentredNode("Volume", {0, 0}, {800, 80},
-                     {ImageComponent(),
-                      {{"type", "Slider"}, {"fillRect", "Canvas/Volume/Fill"}, {"handleRect", "#handle"}}},
-                     {RectNode("Fill", {0, 0}, {0, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {ImageComponent()}),
-                      RectNode("Handle", {0, 0}, {0, 1}, {0.5f, 0.5f}, {0, 0}, {40, 0}, {ImageComponent()})})})});
+        {CentredNode(
+            "Volume", {0, 0}, {800, 80},
+            {ImageComponent(),
+             {{"type", "Slider"}, {"fillRect", "Canvas/Volume/Fill"}, {"handleRect", "#handle"}}},
+            {RectNode("Fill", {0, 0}, {0, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {ImageComponent()}),
+             RectNode("Handle", {0, 0}, {0, 1}, {0.5f, 0.5f}, {0, 0}, {40, 0},
+                      {ImageComponent()})})})});
 }
 
 // A 300x50-pixel field from x 120 to 420 around y 480, at most six characters.
 core::Json FieldScene() {
     return core::Json::array({CanvasNode(
-        "Canvas", {CentredNode("Name", {0, 0}, {600, 100},
-                               {ImageComponent(),
-                                {{"type", "InputField"},
-                                 {"characterLimit", 6},
-                                 {"textComponent", "Canvas/Name/Shown"},
-                                 {"placeholder", "Canvas/Name/Hint"}}},
-                               {StretchedNode("Shown", {{{"type", "Text"}}}),
-                                StretchedNode("Hint", {{{"type", "Text"}, {"text", "Your name"}}})})})});
+        "Canvas",
+        {CentredNode("Name", {0, 0}, {600, 100},
+                     {ImageComponent(),
+                      {{"type", "InputField"},
+                       {"characterLimit", 6},
+                       {"textComponent", "Canvas/Name/Shown"},
+                       {"placeholder", "Canvas/Name/Hint"}}},
+                     {StretchedNode("Shown", {{{"type", "Text"}}}),
+                      StretchedNode("Hint", {{{"type", "Text"}, {"text", "Your name"}}})})})});
 }
 
 }  // namespace

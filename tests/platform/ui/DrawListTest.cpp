@@ -7,7 +7,8 @@ namespace {
 
 using core::Vector2;
 
-void ExpectPoints(const std::array<Vector2, 4>& actual, const std::array<Vector2, 4>& expected, const char* what) {
+void ExpectPoints(const std::array<Vector2, 4>& actual, const std::array<Vector2, 4>& expected,
+                  const char* what) {
     for (int i = 0; i < 4; ++i) {
         EXPECT_NEAR(actual[i].x, expected[i].x, 1e-3f) << what << " point " << i;
         EXPECT_NEAR(actual[i].y, expected[i].y, 1e-3f) << what << " point " << i;
@@ -18,15 +19,17 @@ void ExpectPoints(const std::array<Vector2, 4>& actual, const std::array<Vector2
 void WritePicture(const std::filesystem::path& assets) {
     std::filesystem::create_directories(assets / "Pics");
     std::vector<unsigned char> pixels(64 * 32 * 4, 255);
-    ASSERT_TRUE(stbi_write_png((assets / "Pics/wide.png").c_str(), 64, 32, 4, pixels.data(), 64 * 4));
+    ASSERT_TRUE(
+        stbi_write_png((assets / "Pics/wide.png").c_str(), 64, 32, 4, pixels.data(), 64 * 4));
 }
 
 // Two canvases; the one drawn on top comes first in the file.
 core::Json DrawScene() {
     return core::Json::array(
         {CanvasNode("Front",
-                    {CentredNode("Badge", {0, 0}, {200, 200},
-                                 {{{"type", "Image"}, {"sprite", "Pics/wide"}, {"preserveAspect", true}}})},
+                    {CentredNode(
+                        "Badge", {0, 0}, {200, 200},
+                        {{{"type", "Image"}, {"sprite", "Pics/wide"}, {"preserveAspect", true}}})},
                     1),
          CanvasNode("Back",
                     {CentredNode("Panel", {0, 0}, {400, 200}, {ImageComponent({1, 0, 0, 1})},
@@ -83,12 +86,17 @@ TEST(DrawList, QuadsAndTextsInDrawingOrder) {
     EXPECT_EQ(badge.sprite->textureId(), -1);  // for the renderer to fill
 
     // A vertical fill from the top, and an empty one that draws nothing.
-    auto& image = *core::GameObject::Find("Back")->transform().Find("Panel/Bar")->gameObject().GetComponent<ui::Image>();
+    auto& image = *core::GameObject::Find("Back")
+                       ->transform()
+                       .Find("Panel/Bar")
+                       ->gameObject()
+                       .GetComponent<ui::Image>();
     image.fillMethod = ui::Image::FillMethod::Vertical;
     image.fillOrigin = 1;
     game.Frames(1);
     const auto& fromTop = std::get<ui::UIQuad>(ui::UISystem::Current()->DrawList().items[1]);
-    ExpectPoints(fromTop.corners, {Vector2{170, 505}, {370, 505}, {370, 530}, {170, 530}}, "from the top");
+    ExpectPoints(fromTop.corners, {Vector2{170, 505}, {370, 505}, {370, 530}, {170, 530}},
+                 "from the top");
     ExpectPoints(fromTop.uvs, {Vector2{0, 0.75f}, {1, 0.75f}, {1, 1}, {0, 1}}, "from the top uv");
     image.fillAmount = 0;
     game.Frames(1);
@@ -97,12 +105,16 @@ TEST(DrawList, QuadsAndTextsInDrawingOrder) {
 
 TEST(DrawList, MissingSpriteIsALoadError) {
     headless::HeadlessGame game;
-    game.WriteJsonAsset("Scenes/Bad",
-                        {{"objects", {CanvasNode("Canvas", {CentredNode("Pic", {0, 0}, {10, 10},
-                                                                        {{{"type", "Image"}, {"sprite", "Pics/none"}}})})}}});
+    game.WriteJsonAsset(
+        "Scenes/Bad",
+        {{"objects",
+          {CanvasNode("Canvas", {CentredNode("Pic", {0, 0}, {10, 10},
+                                             {{{"type", "Image"}, {"sprite", "Pics/none"}}})})}}});
     ASSERT_TRUE(game.Start());
     core::Log::StartCapture();
     EXPECT_FALSE(game.LoadScene("Bad"));
     std::string log = core::Log::StopCapture();
-    EXPECT_NE(log.find("object 'Canvas/Pic': field 'sprite': missing sprite 'Pics/none'"), std::string::npos) << log;
+    EXPECT_NE(log.find("object 'Canvas/Pic': field 'sprite': missing sprite 'Pics/none'"),
+              std::string::npos)
+        << log;
 }

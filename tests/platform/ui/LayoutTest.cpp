@@ -11,7 +11,8 @@ class FitSafeArea : public core::Component {
 public:
     void OnRectTransformDimensionsChange() override {
         core::Rect safe = core::Screen::safeArea;
-        float w = static_cast<float>(core::Screen::width), h = static_cast<float>(core::Screen::height);
+        float w = static_cast<float>(core::Screen::width),
+              h = static_cast<float>(core::Screen::height);
         auto& rt = *GetComponent<ui::RectTransform>();
         rt.SetAnchorMin({safe.x / w, safe.y / h});
         rt.SetAnchorMax({(safe.x + safe.width) / w, (safe.y + safe.height) / h});
@@ -21,11 +22,11 @@ ARCHERY_CLASS(FitSafeArea);
 
 core::Json LayoutScene() {
     return core::Json::array({CanvasNode(
-        "Canvas",
-        {CentredNode("Centre", {100, 200}, {400, 300}),
-         RectNode("Stretch", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-100, -100}, core::Json::array(),
-                  {RectNode("Corner", {1, 0}, {1, 0}, {1, 0}, {-10, 10}, {200, 100})}),
-         RectNode("TopLeft", {0, 1}, {0, 1}, {0, 1}, {20, -40}, {200, 100})})});
+        "Canvas", {CentredNode("Centre", {100, 200}, {400, 300}),
+                   RectNode("Stretch", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-100, -100},
+                            core::Json::array(),
+                            {RectNode("Corner", {1, 0}, {1, 0}, {1, 0}, {-10, 10}, {200, 100})}),
+                   RectNode("TopLeft", {0, 1}, {0, 1}, {0, 1}, {20, -40}, {200, 100})})});
 }
 
 void ExpectCorners(const std::string& path, std::vector<Vector2> expected) {
@@ -56,7 +57,9 @@ TEST_P(LayoutOnScreen, AnchorsPivotAndSizeGiveScreenCorners) {
     UiGame ui(LayoutScene(), options);
     ASSERT_TRUE(ui.loaded());
     EXPECT_FLOAT_EQ(UiGame::Get<ui::Canvas>("Canvas").scaleFactor(), 0.5f);
-    ExpectCorners("Canvas", {{0, 0}, {0, float(s.height)}, {float(s.width), float(s.height)}, {float(s.width), 0}});
+    ExpectCorners(
+        "Canvas",
+        {{0, 0}, {0, float(s.height)}, {float(s.width), float(s.height)}, {float(s.width), 0}});
     ExpectCorners("Canvas/Centre", s.centre);
     ExpectCorners("Canvas/Stretch", s.stretch);
     ExpectCorners("Canvas/Stretch/Corner", s.corner);
@@ -69,39 +72,45 @@ TEST_P(LayoutOnScreen, AnchorsPivotAndSizeGiveScreenCorners) {
 
 INSTANTIATE_TEST_SUITE_P(
     PortraitAndLandscape, LayoutOnScreen,
-    ::testing::Values(ScreenCase{540, 960,
+    ::testing::Values(ScreenCase{540,
+                                 960,
                                  {{220, 505}, {220, 655}, {420, 655}, {420, 505}},
                                  {{25, 25}, {25, 935}, {515, 935}, {515, 25}},
                                  {{410, 30}, {410, 80}, {510, 80}, {510, 30}},
                                  {{10, 890}, {10, 940}, {110, 940}, {110, 890}}},
-                      ScreenCase{960, 540,
+                      ScreenCase{960,
+                                 540,
                                  {{430, 295}, {430, 445}, {630, 445}, {630, 295}},
                                  {{25, 25}, {25, 515}, {935, 515}, {935, 25}},
                                  {{830, 30}, {830, 80}, {930, 80}, {930, 30}},
                                  {{10, 470}, {10, 520}, {110, 520}, {110, 470}}}),
-    [](const auto& info) { return std::to_string(info.param.width) + "x" + std::to_string(info.param.height); });
+    [](const auto& info) {
+        return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+    });
 
 TEST(CanvasScale, BlendsWidthAndHeightMatch) {
     struct Case {
         int width, height;
         float match, scale;
-    } cases[] = {{540, 960, 0, 0.5f}, {540, 960, 1, 0.5f}, {960, 540, 0, 960.0f / 1080},
+    } cases[] = {{540, 960, 0, 0.5f},          {540, 960, 1, 0.5f},    {960, 540, 0, 960.0f / 1080},
                  {960, 540, 1, 540.0f / 1920}, {960, 540, 0.5f, 0.5f}, {1080, 1920, 0.3f, 1}};
     UiGame ui(core::Json::array({CanvasNode("Canvas", core::Json::array())}));
     auto& canvas = UiGame::Get<ui::Canvas>("Canvas");
     for (const Case& c : cases) {
         core::Screen::SetSize(c.width, c.height);
         canvas.matchWidthOrHeight = c.match;
-        EXPECT_NEAR(canvas.scaleFactor(), c.scale, 1e-5f) << c.width << "x" << c.height << " match " << c.match;
+        EXPECT_NEAR(canvas.scaleFactor(), c.scale, 1e-5f)
+            << c.width << "x" << c.height << " match " << c.match;
     }
 }
 
 TEST(LayoutChange, RaisedOnceForEachNewSize) {
     UiGame ui(core::Json::array({CanvasNode(
-        "Canvas", {StretchedNode("Backdrop", {ProbeComponent("backdrop")}),
-                   CentredNode("Panel", {0, 0}, {400, 400}, {ProbeComponent("panel")},
-                               {StretchedNode("Fill", {ProbeComponent("fill")}),
-                                CentredNode("Fixed", {0, 0}, {100, 100}, {ProbeComponent("fixed")})})})}));
+        "Canvas",
+        {StretchedNode("Backdrop", {ProbeComponent("backdrop")}),
+         CentredNode("Panel", {0, 0}, {400, 400}, {ProbeComponent("panel")},
+                     {StretchedNode("Fill", {ProbeComponent("fill")}),
+                      CentredNode("Fixed", {0, 0}, {100, 100}, {ProbeComponent("fixed")})})})}));
     ASSERT_TRUE(ui.loaded());
     auto count = [](const std::string& path) { return UiGame::Get<Probe>(path).layoutChanges; };
     // Every rectangle is announced once when it first appears.
@@ -135,7 +144,8 @@ TEST(SafeArea, NotchOptionShrinksAPanelFittedToIt) {
     options.notch = true;
     core::Log::StartCapture();
     UiGame ui(core::Json::array({CanvasNode(
-                  "Canvas", {StretchedNode("Safe", {{{"type", "FitSafeArea"}}, ProbeComponent("safe")})})}),
+                  "Canvas",
+                  {StretchedNode("Safe", {{{"type", "FitSafeArea"}}, ProbeComponent("safe")})})}),
               options);
     std::string log = core::Log::StopCapture();
     ASSERT_TRUE(ui.loaded());
@@ -145,7 +155,9 @@ TEST(SafeArea, NotchOptionShrinksAPanelFittedToIt) {
     EXPECT_GT(safe.y, 0);
     EXPECT_LT(safe.y + safe.height, 960);
     // Full width; only the insets at the top and bottom are left out.
-    ExpectCorners("Canvas/Safe", {{0, safe.y}, {0, safe.y + safe.height}, {540, safe.y + safe.height}, {540, safe.y}});
+    ExpectCorners(
+        "Canvas/Safe",
+        {{0, safe.y}, {0, safe.y + safe.height}, {540, safe.y + safe.height}, {540, safe.y}});
     EXPECT_EQ(log.find("layout changes keep resizing"), std::string::npos) << log;
 }
 

@@ -9,16 +9,17 @@ namespace {
 // pixels around (270, 480), with a label that has no pointer handler; a
 // second canvas can be put on top.
 core::Json OverlayScene(int topCanvasOrder = -1) {
-    core::Json objects = core::Json::array(
-        {CanvasNode("Canvas",
-                    {StretchedNode("Overlay", {ImageComponent({1, 1, 1, 0}), ProbeComponent("overlay")}),
-                     CentredNode("Panel", {0, 0}, {400, 400}, {ImageComponent(), ProbeComponent("panel")},
-                                 {CentredNode("Label", {0, 0}, {200, 100},
-                                              {{{"type", "Text"}, {"text", "Hello"}}})})})});
+    core::Json objects = core::Json::array({CanvasNode(
+        "Canvas",
+        {StretchedNode("Overlay", {ImageComponent({1, 1, 1, 0}), ProbeComponent("overlay")}),
+         CentredNode("Panel", {0, 0}, {400, 400}, {ImageComponent(), ProbeComponent("panel")},
+                     {CentredNode("Label", {0, 0}, {200, 100},
+                                  {{{"type", "Text"}, {"text", "Hello"}}})})})});
     if (topCanvasOrder >= 0)
-        objects.push_back(CanvasNode(
-            "Top", {CentredNode("Strip", {0, 600}, {1080, 200}, {ImageComponent(), ProbeComponent("top")})},
-            topCanvasOrder));
+        objects.push_back(CanvasNode("Top",
+                                     {CentredNode("Strip", {0, 600}, {1080, 200},
+                                                  {ImageComponent(), ProbeComponent("top")})},
+                                     topCanvasOrder));
     return objects;
 }
 
@@ -30,8 +31,9 @@ TEST(PointerRouting, GoesToTheTopMostRectangleUnderThePointer) {
     ui.Tap(270, 480);  // the panel, in front of the overlay
     ui.Tap(270, 560);  // the label, which passes it to the panel
     ui.Tap(50, 50);    // only the overlay
-    EXPECT_EQ(Probe::log, (std::vector<std::string>{"panel.down", "panel.up", "panel.exit", "panel.down", "panel.up",
-                                                    "panel.exit", "overlay.down", "overlay.up", "overlay.exit"}));
+    EXPECT_EQ(Probe::log, (std::vector<std::string>{"panel.down", "panel.up", "panel.exit",
+                                                    "panel.down", "panel.up", "panel.exit",
+                                                    "overlay.down", "overlay.up", "overlay.exit"}));
 
     // Hidden or not a raycast target, the panel no longer guards the overlay.
     Probe::log.clear();
@@ -41,7 +43,8 @@ TEST(PointerRouting, GoesToTheTopMostRectangleUnderThePointer) {
     UiGame::Object("Canvas/Panel").SetActive(false);
     ui.Release(270, 480);
     ui.Press(270, 480);
-    EXPECT_EQ(Probe::log, (std::vector<std::string>{"overlay.down", "overlay.up", "overlay.exit", "overlay.down"}));
+    EXPECT_EQ(Probe::log, (std::vector<std::string>{"overlay.down", "overlay.up", "overlay.exit",
+                                                    "overlay.down"}));
     EXPECT_TRUE(ui::EventSystem::IsPointerOverGameObject());
 }
 
@@ -64,7 +67,8 @@ TEST(PointerRouting, PressOwnerGetsExitOnLeavingAndTheRelease) {
     UiGame ui(OverlayScene());
     ASSERT_TRUE(ui.loaded());
     ui.Press(260, 470);
-    EXPECT_EQ(UiGame::Object("Canvas/Panel").GetComponent<Probe>()->lastEvent.pressPosition, core::Vector2(260, 470));
+    EXPECT_EQ(UiGame::Object("Canvas/Panel").GetComponent<Probe>()->lastEvent.pressPosition,
+              core::Vector2(260, 470));
     ui.Move(300, 500);  // still on the panel
     auto& panel = UiGame::Get<Probe>("Canvas/Panel");
     EXPECT_EQ(panel.lastEvent.position, core::Vector2(260, 470));  // moves are no pointer moments
@@ -98,10 +102,11 @@ TEST_P(ButtonClick, NeedsPressAndReleaseOnAnInteractableButton) {
     const ClickCase& c = GetParam();
     // The button is 200x100 pixels around (270, 480), its label fills it.
     UiGame ui(core::Json::array({CanvasNode(
-        "Canvas", {StretchedNode("Overlay", {ImageComponent({0, 0, 0, 0})}),
-                   CentredNode("Button", {0, 0}, {400, 200},
-                               {ImageComponent(), {{"type", "Button"}, {"interactable", c.interactable}}},
-                               {StretchedNode("Label", {{{"type", "Text"}, {"text", "Play"}}})})})}));
+        "Canvas",
+        {StretchedNode("Overlay", {ImageComponent({0, 0, 0, 0})}),
+         CentredNode("Button", {0, 0}, {400, 200},
+                     {ImageComponent(), {{"type", "Button"}, {"interactable", c.interactable}}},
+                     {StretchedNode("Label", {{{"type", "Text"}, {"text", "Play"}}})})})}));
     ASSERT_TRUE(ui.loaded());
     int clicks = 0;
     UiGame::Get<ui::Button>("Canvas/Button").onClick.AddListener([&] { ++clicks; });
@@ -134,8 +139,8 @@ TEST(ButtonClick, SceneCallsReachMethodsByNameBeforeCodeListeners) {
     button.onClick.AddListener([] { Probe::log.push_back("listener"); });
     Probe::log.clear();
     ui.Tap(270, 480);
-    EXPECT_EQ(Probe::log, (std::vector<std::string>{"button.down", "manager.Play", "button.Play", "listener",
-                                                    "button.up", "button.exit"}));
+    EXPECT_EQ(Probe::log, (std::vector<std::string>{"button.down", "manager.Play", "button.Play",
+                                                    "listener", "button.up", "button.exit"}));
     // Written back as it was read, so copies of the button keep their calls.
     EXPECT_EQ(core::FieldCodec<ui::UIEvent>::Write(button.onClick)[0]["target"], "Manager");
 }
@@ -157,7 +162,9 @@ TEST(ButtonClick, BadSceneCallsAreLoadErrors) {
     EXPECT_FALSE(game.LoadScene("Bad"));
     std::string log = core::Log::StopCapture();
     auto has = [&](const std::string& text) { return log.find(text) != std::string::npos; };
-    EXPECT_TRUE(has("Bad.json: object 'Canvas/Play': field 'onClick[0]': no component of 'Manager' has a method 'Fly'"))
+    EXPECT_TRUE(
+        has("Bad.json: object 'Canvas/Play': field 'onClick[0]': no component of 'Manager' has a "
+            "method 'Fly'"))
         << log;
     EXPECT_TRUE(has("field 'onClick[1].target': dangling reference to 'Nowhere'")) << log;
     EXPECT_TRUE(has("field 'onClick[2]': a call needs a \"target\"")) << log;
@@ -202,10 +209,12 @@ TEST(ButtonClick, SceneCallsGiveTheirArgumentsAndCallsThatDoNotFitAreLoadErrors)
 
 TEST(PointerRouting, ClicksThatHideOrDestroyTheirPanelAndLostReleases) {
     UiGame ui(core::Json::array({CanvasNode(
-        "Canvas", {StretchedNode("Overlay", {ImageComponent({0, 0, 0, 0}), ProbeComponent("overlay")}),
-                   CentredNode("Dialog", {0, 0}, {400, 400}, {ImageComponent()},
-                               {CentredNode("Close", {0, 0}, {200, 100},
-                                            {ImageComponent(), {{"type", "Button"}}, ProbeComponent("close")})})})}));
+        "Canvas",
+        {StretchedNode("Overlay", {ImageComponent({0, 0, 0, 0}), ProbeComponent("overlay")}),
+         CentredNode(
+             "Dialog", {0, 0}, {400, 400}, {ImageComponent()},
+             {CentredNode("Close", {0, 0}, {200, 100},
+                          {ImageComponent(), {{"type", "Button"}}, ProbeComponent("close")})})})}));
     ASSERT_TRUE(ui.loaded());
     auto& close = UiGame::Get<ui::Button>("Canvas/Dialog/Close");
     close.onClick.AddListener([] { UiGame::Object("Canvas/Dialog").SetActive(false); });
@@ -213,7 +222,8 @@ TEST(PointerRouting, ClicksThatHideOrDestroyTheirPanelAndLostReleases) {
     // Once hidden by its own click the button hears nothing more (the probe after the
     // button on the same object included); the next press goes behind it.
     ui.Tap(270, 480);
-    EXPECT_EQ(Probe::log, (std::vector<std::string>{"close.down", "overlay.down", "overlay.up", "overlay.exit"}));
+    EXPECT_EQ(Probe::log, (std::vector<std::string>{"close.down", "overlay.down", "overlay.up",
+                                                    "overlay.exit"}));
 
     UiGame::Object("Canvas/Dialog").SetActive(true);
     close.onClick.RemoveAllListeners();
@@ -226,5 +236,6 @@ TEST(PointerRouting, ClicksThatHideOrDestroyTheirPanelAndLostReleases) {
     Probe::log.clear();
     ui.Press(100, 100);
     ui.Press(120, 120);
-    EXPECT_EQ(Probe::log, (std::vector<std::string>{"overlay.down", "overlay.up", "overlay.exit", "overlay.down"}));
+    EXPECT_EQ(Probe::log, (std::vector<std::string>{"overlay.down", "overlay.up", "overlay.exit",
+                                                    "overlay.down"}));
 }

@@ -4,8 +4,9 @@
 
 ARCHERY_CLASS(Probe);
 
-core::Json RectNode(const std::string& name, core::Vector2 anchorMin, core::Vector2 anchorMax, core::Vector2 pivot,
-                    core::Vector2 anchoredPosition, core::Vector2 sizeDelta, Nodes components, Nodes children) {
+core::Json RectNode(const std::string& name, core::Vector2 anchorMin, core::Vector2 anchorMax,
+                    core::Vector2 pivot, core::Vector2 anchoredPosition, core::Vector2 sizeDelta,
+                    Nodes components, Nodes children) {
     using core::FieldCodec;
     core::Json rect = {{"type", "RectTransform"},
                        {"anchorMin", FieldCodec<core::Vector2>::Write(anchorMin)},
@@ -18,23 +19,27 @@ core::Json RectNode(const std::string& name, core::Vector2 anchorMin, core::Vect
     return {{"name", name}, {"components", all}, {"children", core::Json(children)}};
 }
 
-core::Json CentredNode(const std::string& name, core::Vector2 offset, core::Vector2 size, Nodes components,
-                       Nodes children) {
-    return RectNode(name, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, offset, size, std::move(components),
-                    std::move(children));
+core::Json CentredNode(const std::string& name, core::Vector2 offset, core::Vector2 size,
+                       Nodes components, Nodes children) {
+    return RectNode(name, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, offset, size,
+                    std::move(components), std::move(children));
 }
 
 core::Json StretchedNode(const std::string& name, Nodes components, Nodes children) {
-    return RectNode(name, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, std::move(components), std::move(children));
+    return RectNode(name, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, std::move(components),
+                    std::move(children));
 }
 
 core::Json CanvasNode(const std::string& name, Nodes children, int sortingOrder) {
-    return {{"name", name},
-            {"components", core::Json::array({{{"type", "Canvas"}, {"sortingOrder", sortingOrder}}})},
-            {"children", core::Json(children)}};
+    return {
+        {"name", name},
+        {"components", core::Json::array({{{"type", "Canvas"}, {"sortingOrder", sortingOrder}}})},
+        {"children", core::Json(children)}};
 }
 
-core::Json ProbeComponent(const std::string& label) { return {{"type", "Probe"}, {"label", label}}; }
+core::Json ProbeComponent(const std::string& label) {
+    return {{"type", "Probe"}, {"label", label}};
+}
 
 core::Json ImageComponent(core::Color color) {
     return {{"type", "Image"}, {"color", core::FieldCodec<core::Color>::Write(color)}};
@@ -53,14 +58,22 @@ void UiGame::Push(core::InputEvent e) {
     game_->Frames(1);
 }
 
-void UiGame::Press(float x, float y) { Push({core::InputEvent::Type::PointerDown, {x, y}, {}, {}}); }
-void UiGame::Move(float x, float y) { Push({core::InputEvent::Type::PointerMove, {x, y}, {}, {}}); }
-void UiGame::Release(float x, float y) { Push({core::InputEvent::Type::PointerUp, {x, y}, {}, {}}); }
+void UiGame::Press(float x, float y) {
+    Push({core::InputEvent::Type::PointerDown, {x, y}, {}, {}});
+}
+void UiGame::Move(float x, float y) {
+    Push({core::InputEvent::Type::PointerMove, {x, y}, {}, {}});
+}
+void UiGame::Release(float x, float y) {
+    Push({core::InputEvent::Type::PointerUp, {x, y}, {}, {}});
+}
 void UiGame::Tap(float x, float y) {
     Press(x, y);
     Release(x, y);
 }
-void UiGame::Type(const std::string& text) { Push({core::InputEvent::Type::Text, {}, {}, text}); }
+void UiGame::Type(const std::string& text) {
+    Push({core::InputEvent::Type::Text, {}, {}, text});
+}
 void UiGame::Key(core::KeyCode key) {
     core::Input::Push({core::InputEvent::Type::KeyDown, {}, key, {}});
     Push({core::InputEvent::Type::KeyUp, {}, key, {}});
@@ -69,8 +82,9 @@ void UiGame::Key(core::KeyCode key) {
 core::GameObject& UiGame::Object(const std::string& path) {
     size_t slash = path.find('/');
     core::GameObject* root = core::GameObject::Find(path.substr(0, slash));
-    core::Transform* t = root && slash != std::string::npos ? root->transform().Find(path.substr(slash + 1))
-                                                            : (root ? &root->transform() : nullptr);
+    core::Transform* t = root && slash != std::string::npos
+                             ? root->transform().Find(path.substr(slash + 1))
+                             : (root ? &root->transform() : nullptr);
     if (!t) throw std::runtime_error("no object " + path);
     return t->gameObject();
 }

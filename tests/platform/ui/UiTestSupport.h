@@ -40,8 +40,9 @@ private:
 using Nodes = std::vector<core::Json>;
 
 // A scene node with a rectangle; `components` come after it.
-core::Json RectNode(const std::string& name, core::Vector2 anchorMin, core::Vector2 anchorMax, core::Vector2 pivot,
-                    core::Vector2 anchoredPosition, core::Vector2 sizeDelta, Nodes components = {}, Nodes children = {});
+core::Json RectNode(const std::string& name, core::Vector2 anchorMin, core::Vector2 anchorMax,
+                    core::Vector2 pivot, core::Vector2 anchoredPosition, core::Vector2 sizeDelta,
+                    Nodes components = {}, Nodes children = {});
 // A rectangle of `size` layout units centred on its parent, moved by `offset`.
 core::Json CentredNode(const std::string& name, core::Vector2 offset, core::Vector2 size,
                        Nodes components = {}, Nodes children = {});
