@@ -5,30 +5,23 @@
 ARCHERY_CLASS(GraphicsQualitySwitch);
 
 void GraphicsQualitySwitch::Reflect(core::ClassBuilder<GraphicsQualitySwitch>& c) {
-    c.Field("label", &GraphicsQualitySwitch::label)
-        .Method("Switch", &GraphicsQualitySwitch::Switch);
+    c.Base<SteppingSwitch>();
 }
 
-void GraphicsQualitySwitch::Start() {
-    ShowCurrent();
-}
-
-void GraphicsQualitySwitch::Switch() {
+void GraphicsQualitySwitch::Step() {
     render::GraphicsQuality::Set(render::GraphicsQuality::Next(render::GraphicsQuality::Get()));
-    ShowCurrent();
 }
 
-void GraphicsQualitySwitch::ShowCurrent() {
-    if (!label) return;
+void GraphicsQualitySwitch::Name(ui::Text& shown) const {
     switch (render::GraphicsQuality::Get()) {
         case render::Quality::Low:
-            label->SetLocalized("graphics.low");
+            shown.SetLocalized("graphics.low");
             break;
         case render::Quality::Medium:
-            label->SetLocalized("graphics.medium");
+            shown.SetLocalized("graphics.medium");
             break;
         case render::Quality::High:
-            label->SetLocalized("graphics.high");
+            shown.SetLocalized("graphics.high");
             break;
     }
 }

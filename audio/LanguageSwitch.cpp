@@ -3,18 +3,13 @@
 ARCHERY_CLASS(LanguageSwitch);
 
 void LanguageSwitch::Reflect(core::ClassBuilder<LanguageSwitch>& c) {
-    c.Field("label", &LanguageSwitch::label).Method("Switch", &LanguageSwitch::Switch);
+    c.Base<SteppingSwitch>();
 }
 
-void LanguageSwitch::Start() {
-    ShowCurrent();
-}
-
-void LanguageSwitch::Switch() {
+void LanguageSwitch::Step() {
     core::Strings::SetLanguage(core::Strings::NextLanguage());
-    ShowCurrent();
 }
 
-void LanguageSwitch::ShowCurrent() {
-    if (label) label->SetText(core::Strings::NameOf(core::Strings::Language()));
+void LanguageSwitch::Name(ui::Text& shown) const {
+    shown.SetText(core::Strings::NameOf(core::Strings::Language()));
 }

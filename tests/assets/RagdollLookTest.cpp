@@ -71,8 +71,7 @@ TEST(ShippedRagdolls, EveryKindShotInAStageFallsWearingItsOwnLook) {
         for (const Placed& p : Shipped(kind)) {
             ShippedLevel level(p.level);
             ASSERT_TRUE(level.ready()) << "level " << p.level;
-            core::PreferencesStore::SetInt("Replay", 0);
-            core::PersistedBase::ForgetAll();
+            ShippedLevel::TurnOffWinReplay();
             core::GameObject* character = level.StageObject(p.path);
             ASSERT_TRUE(character) << p.path;
             core::Ref<core::GameObject> body = character;

@@ -118,6 +118,11 @@ core::GameObject* ShippedLevel::StageObject(const std::string& path) const {
     return core::GameObject::FindByPath("Stage" + std::to_string(level_) + "/" + path);
 }
 
+void ShippedLevel::TurnOffWinReplay() {
+    core::PreferencesStore::SetInt("Replay", 0);
+    core::PersistedBase::ForgetAll();
+}
+
 Arrow& ShippedLevel::arrow() {
     return *core::GameObject::FindByPath("PlayerRig/Arrow")->GetComponent<Arrow>();
 }

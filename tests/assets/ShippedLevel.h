@@ -48,6 +48,9 @@ public:
     bool ready() const { return ready_; }
     // An object of the loaded stage by its path below the stage root.
     core::GameObject* StageObject(const std::string& path) const;
+    // A shot that wins the level is replayed before the win panel; a test of
+    // the shot as it flies turns that off.
+    static void TurnOffWinReplay();
 
     // Zooms in, aims the crosshair at `target` (at what lies behind it too, when given) and lets
     // go; false, with the finger lifted all the same, when no aim reaches it.

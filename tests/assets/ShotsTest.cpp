@@ -49,9 +49,7 @@ TEST(ShippedShots, EveryEnemyKindHitDirectlyRidesTheArrowCameraForASecondThenSlo
         for (const Placed& p : placed) {
             ShippedLevel level(p.level);
             ASSERT_TRUE(level.ready()) << "level " << p.level;
-            // A shot that wins the level is replayed; this is about the shot as it flies.
-            core::PreferencesStore::SetInt("Replay", 0);
-            core::PersistedBase::ForgetAll();
+            ShippedLevel::TurnOffWinReplay();
             core::GameObject* character = level.StageObject(p.path);
             ASSERT_TRUE(character) << p.path;
             core::Ref<EnemyBody> body = character->GetComponent<EnemyBody>();
