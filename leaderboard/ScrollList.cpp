@@ -11,7 +11,7 @@ void ScrollList::Reflect(core::ClassBuilder<ScrollList>& c) {
 }
 
 float ScrollList::scrollPosition() const {
-    return content ? content->anchoredPosition.y : 0;
+    return content ? content->anchoredPosition().y : 0;
 }
 
 void ScrollList::SetScrollPosition(float distance) {
@@ -19,7 +19,7 @@ void ScrollList::SetScrollPosition(float distance) {
     const float viewport = ui::RectTransform::Of(gameObject()).size().y;
     const float furthest = std::max(0.0f, ContentHeight() - viewport);
     content->SetAnchoredPosition(
-        {content->anchoredPosition.x, std::clamp(distance, 0.0f, furthest)});
+        {content->anchoredPosition().x, std::clamp(distance, 0.0f, furthest)});
 }
 
 float ScrollList::ContentHeight() const {
@@ -39,8 +39,8 @@ void ScrollList::Update() {
     for (core::Transform* child : content->transform().children()) {
         if (!child->gameObject().activeSelf()) continue;
         auto& row = ui::RectTransform::Of(child->gameObject());
-        const float y = -top - row.size().y * (1 - row.pivot.y);
-        if (row.anchoredPosition.y != y) row.SetAnchoredPosition({row.anchoredPosition.x, y});
+        const float y = -top - row.size().y * (1 - row.pivot().y);
+        if (row.anchoredPosition().y != y) row.SetAnchoredPosition({row.anchoredPosition().x, y});
         top += row.size().y + spacing;
     }
     if (content->size().y != top)

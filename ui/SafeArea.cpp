@@ -20,6 +20,6 @@ void SafeArea::OnRectTransformDimensionsChange() {
     core::Vector2 anchorMax{(area.x + area.width) / width, (area.y + area.height) / height};
     auto& rect = ui::RectTransform::Of(gameObject());
     // Setting an anchor lays the panel out again, which raises this moment once more.
-    if (rect.anchorMin != anchorMin) rect.SetAnchorMin(anchorMin);
-    if (rect.anchorMax != anchorMax) rect.SetAnchorMax(anchorMax);
+    if (rect.anchorMin() != anchorMin) rect.SetAnchorMin(anchorMin);
+    if (rect.anchorMax() != anchorMax) rect.SetAnchorMax(anchorMax);
 }

@@ -23,10 +23,7 @@ core::GameObject* AddRect(core::Transform& parent, const char* name, core::Vecto
                           core::Vector2 size = {0, 0}) {
     core::GameObject* o = core::GameObject::Create(name, &parent);
     auto* rect = o->AddComponent<ui::RectTransform>();
-    rect->anchorMin = anchorMin;
-    rect->anchorMax = anchorMax;
-    rect->SetAnchoredPosition(position);
-    rect->SetSizeDelta(size);
+    rect->SetPlacement({anchorMin, anchorMax, rect->pivot(), position, size});
     return o;
 }
 

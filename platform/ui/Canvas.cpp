@@ -51,9 +51,13 @@ void Canvas::FitToScreen() {
     float scale = scaleFactor();
     core::Vector2 screen{static_cast<float>(core::Screen::width),
                          static_cast<float>(core::Screen::height)};
-    rt.anchorMin = rt.anchorMax = {0, 0};
-    rt.pivot = {0.5f, 0.5f};
-    rt.sizeDelta = screen / scale;
+    RectTransform::Placement fitted = rt.placement();
+    fitted.anchorMin = fitted.anchorMax = {0, 0};
+    fitted.pivot = {0.5f, 0.5f};
+    fitted.sizeDelta = screen / scale;
+    // Laid out by the layout pass that follows, with everything under the canvas when its size
+    // changed.
+    if (fitted != rt.placement()) rt.PlaceLater(fitted);
 
     core::Transform& t = transform();
     core::Vector3 center{screen.x / 2, screen.y / 2, 0};

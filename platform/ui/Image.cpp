@@ -36,7 +36,7 @@ void Image::Draw(UIDrawList& list) const {
         if (native.x > 0 && native.y > 0 && r.width > 0 && r.height > 0) {
             float scale = std::min(r.width / native.x, r.height / native.y);
             core::Vector2 fitted = native * scale;
-            core::Vector2 pivot = rt->pivot;
+            core::Vector2 pivot = rt->pivot();
             r = {r.x + (r.width - fitted.x) * pivot.x, r.y + (r.height - fitted.y) * pivot.y,
                  fitted.x, fitted.y};
         }

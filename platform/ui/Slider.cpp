@@ -43,12 +43,12 @@ void Slider::ShowValue() {
     shownValue_ = value;
     float n = normalizedValue();
     if (RectTransform* fill = fillRect.Get()) {
-        fill->SetAnchorMin({0, fill->anchorMin.y});
-        fill->SetAnchorMax({n, fill->anchorMax.y});
+        fill->SetAnchorMin({0, fill->anchorMin().y});
+        fill->SetAnchorMax({n, fill->anchorMax().y});
     }
     if (RectTransform* handle = handleRect.Get()) {
-        handle->SetAnchorMin({n, handle->anchorMin.y});
-        handle->SetAnchorMax({n, handle->anchorMax.y});
+        handle->SetAnchorMin({n, handle->anchorMin().y});
+        handle->SetAnchorMax({n, handle->anchorMax().y});
     }
 }
 

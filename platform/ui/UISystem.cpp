@@ -54,10 +54,8 @@ void UISystem::Layout() {
     for (int round = 0; round < kLayoutRounds; ++round) {
         layoutChanged_.clear();
         Canvas::RootCanvases(canvases_);
-        for (Canvas* canvas : canvases_) {
-            canvas->FitToScreen();
-            RectTransform::CollectLayout(canvas->transform(), false, layoutChanged_);
-        }
+        for (Canvas* canvas : canvases_) canvas->FitToScreen();
+        RectTransform::LayOutChanged(layoutChanged_);
         if (layoutChanged_.empty()) return;
         RectTransform::RaiseLayoutChanges(layoutChanged_);
     }

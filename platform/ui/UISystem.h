@@ -7,8 +7,9 @@
 // gets the moves as drags (sliders), OnPointerExit when the pointer leaves
 // it, and on release OnPointerUp, then OnPointerExit if it had not left yet
 // (a lifted finger leaves: a touch has no hover). Typed text goes to the
-// focused text field. At render time it lays out again and gathers the draw
-// list.
+// focused text field. At render time it lays out what frame code changed
+// since and gathers the draw list. A layout pass touches only the
+// rectangles that changed; a steady frame lays out nothing.
 #include <vector>
 
 #include "platform/core/Core.h"
@@ -34,7 +35,8 @@ public:
     // This frame's input events, in order, as Input::BeginFrame handed them over.
     const std::vector<core::InputEvent>& frameEvents() const { return events_; }
 
-    // Lays out every root canvas and raises the layout changes due.
+    // Fits every root canvas to the screen, lays out what changed and raises the layout changes
+    // due.
     void Layout();
     // This frame's draw list, laid out and gathered on first use in a frame;
     // the renderer may ask for it from its own render moment.

@@ -145,7 +145,7 @@ TEST_F(Content, PropsLoadWithTheirDebrisAndBalloonsHoldTheirLoads) {
     // crosshair in the middle of the 1920-point canvas, where the targets are.
     for (Transform* banner : KillEffectMaster::me->transform().children()) {
         const ui::RectTransform& rect = ui::RectTransform::Of(banner->gameObject());
-        EXPECT_GE(std::abs(rect.anchoredPosition.y) - rect.sizeDelta.y / 2, 500)
+        EXPECT_GE(std::abs(rect.anchoredPosition().y) - rect.sizeDelta().y / 2, 500)
             << banner->gameObject().name;
     }
 }

@@ -51,8 +51,8 @@ TEST(Slider, DragSetsTheValueAndNotifies) {
     ui.Move(900, 480);   // past the right end
     ui.Release(900, 480);
     EXPECT_EQ(heard, (std::vector<float>{0.25f, 1.0f}));
-    EXPECT_FLOAT_EQ(fill.anchorMax.x, 1);
-    EXPECT_FLOAT_EQ(handle.anchorMin.x, 1);
+    EXPECT_FLOAT_EQ(fill.anchorMax().x, 1);
+    EXPECT_FLOAT_EQ(handle.anchorMin().x, 1);
 
     slider.SetValue(1);  // no change, no notification
     slider.SetValueWithoutNotify(0.5f);
@@ -70,7 +70,7 @@ TEST(Slider, DragSetsTheValueAndNotifies) {
     // A value written straight into the field shows without notifying.
     slider.value = 0.2f;
     ui.Frames(1);
-    EXPECT_FLOAT_EQ(fill.anchorMax.x, 0.2f);
+    EXPECT_FLOAT_EQ(fill.anchorMax().x, 0.2f);
     EXPECT_EQ(heard.size(), 3u);
 
     slider.maxValue = 10;

@@ -126,8 +126,9 @@ TEST(LayoutChange, RaisedOnceForEachNewSize) {
     panel.SetSizeDelta({600, 400});
     EXPECT_EQ(count("Canvas/Panel"), 2);
 
-    // A field written by code is noticed by the next layout pass, once.
-    panel.sizeDelta = {600, 500};
+    // A field written by name (as an animation does) is noticed by the next layout pass, once.
+    core::LoadContext byName("test");
+    panel.classInfo().FindField("sizeDelta")->read(&panel, core::Json::array({600, 500}), byName);
     ui.Frames(2);
     EXPECT_EQ(count("Canvas/Panel"), 3);
     EXPECT_EQ(count("Canvas/Panel/Fill"), 3);
@@ -168,8 +169,8 @@ TEST(RectTransform, TakesUpPositionsSetOnTheTransform) {
     // A mover places elements by world position; the layout keeps them there.
     centre.transform().SetPosition({100, 100, 0});
     ui.Frames(1);
-    EXPECT_NEAR(centre.anchoredPosition.x, (100 - 270) / 0.5f, 1e-3f);
-    EXPECT_NEAR(centre.anchoredPosition.y, (100 - 480) / 0.5f, 1e-3f);
+    EXPECT_NEAR(centre.anchoredPosition().x, (100 - 270) / 0.5f, 1e-3f);
+    EXPECT_NEAR(centre.anchoredPosition().y, (100 - 480) / 0.5f, 1e-3f);
     EXPECT_NEAR(centre.transform().position().x, 100, 1e-3f);
 
     centre.SetAnchoredPosition({0, 0});
@@ -182,14 +183,14 @@ TEST(RectTransform, TakesUpPositionsSetOnTheTransform) {
     ui.Frames(1);
     ExpectCorners("Canvas/Stretch/TopLeft", {{10, 890}, {10, 940}, {110, 940}, {110, 890}});
     // Anchored to the parent's top-left corner, which lies 25 pixels in from the screen's.
-    EXPECT_NEAR(topLeft.anchoredPosition.x, (10 - 25) / 0.5f, 1e-3f);
-    EXPECT_NEAR(topLeft.anchoredPosition.y, (940 - 935) / 0.5f, 1e-3f);
+    EXPECT_NEAR(topLeft.anchoredPosition().x, (10 - 25) / 0.5f, 1e-3f);
+    EXPECT_NEAR(topLeft.anchoredPosition().y, (940 - 935) / 0.5f, 1e-3f);
 
     // Moving with the local pose kept lays the rectangle out against its new parent:
     // the corner's bottom-right sits 5 pixels in from the bottom-right of TopLeft.
     auto& corner = UiGame::Get<ui::RectTransform>("Canvas/Stretch/Corner");
     corner.transform().SetParent(&topLeft.transform(), false);
     ui.Frames(1);
-    EXPECT_EQ(corner.anchoredPosition, Vector2(-10, 10));
+    EXPECT_EQ(corner.anchoredPosition(), Vector2(-10, 10));
     ExpectCorners("Canvas/Stretch/TopLeft/Corner", {{5, 895}, {5, 945}, {105, 945}, {105, 895}});
 }
