@@ -20,7 +20,14 @@ public:
     // Adds what it shows this frame to the list.
     virtual void Draw(UIDrawList& list) const = 0;
 
+    // The component as a graphic, or null; told by its class, which every graphic registers when
+    // it wakes, instead of a cast of every component the draw list passes.
+    static Graphic* As(core::Component& component);
+
     void Awake() override;
+
+private:
+    core::Ref<RectTransform> rect_;
 };
 
 }  // namespace ui

@@ -76,7 +76,7 @@ namespace {
 void CollectGraphics(const core::Transform& t, std::vector<Graphic*>& out) {
     if (!t.gameObject().activeInHierarchy()) return;
     for (const auto& c : t.gameObject().components())
-        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled()) out.push_back(g);
+        if (Graphic* g = Graphic::As(*c); g && g->enabled()) out.push_back(g);
     for (const core::Transform* child : t.children()) CollectGraphics(*child, out);
 }
 }  // namespace

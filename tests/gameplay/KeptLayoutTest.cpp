@@ -95,7 +95,8 @@ class KeptLayout : public testing::TestWithParam<Screen> {};
 TEST_P(KeptLayout, MatchesAFreshLayoutAfterEachChange) {
     core::EngineOptions options;
     options.date = "2024-03-15";
-    options.notch = true;  // a safe area to fit, so a missed resize shows in the panels fitted to it
+    options.notch =
+        true;  // a safe area to fit, so a missed resize shows in the panels fitted to it
     GamePlayFixture f{options};
     f.WriteStage(1, 1);
     f.Open({"LastDay=20240315"});
@@ -129,13 +130,13 @@ TEST_P(KeptLayout, MatchesAFreshLayoutAfterEachChange) {
     ExpectLaidOutAfresh("left-handed");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ShippedScreens, KeptLayout,
-    testing::Values(Screen{"Home", "Canvas/Home", Home},
-                    Screen{"Settings", "Canvas/Settings", Settings},
-                    Screen{"Comfort", "Canvas/Settings/Comfort", Comfort},
-                    Screen{"LevelHud", "Canvas/PlayScreen", LevelHud},
-                    Screen{"ResultPanel", "Canvas/LevelComplete", ResultPanel}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(ShippedScreens, KeptLayout,
+                         testing::Values(Screen{"Home", "Canvas/Home", Home},
+                                         Screen{"Settings", "Canvas/Settings", Settings},
+                                         Screen{"Comfort", "Canvas/Settings/Comfort", Comfort},
+                                         Screen{"LevelHud", "Canvas/PlayScreen", LevelHud},
+                                         Screen{"ResultPanel", "Canvas/LevelComplete",
+                                                ResultPanel}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
