@@ -46,6 +46,8 @@ public:
 
     // The rectangle in the object's own space, relative to the pivot.
     core::Rect rect() const;
+    // Kept from the last layout, and worked out afresh while the rectangle itself has a change
+    // not yet laid out; a new parent given by code counts from the next layout pass.
     core::Vector2 size() const;
     // Bottom-left, top-left, top-right, bottom-right; screen pixels under a canvas.
     void GetWorldCorners(core::Vector3 out[4]) const;
