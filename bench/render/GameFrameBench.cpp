@@ -62,12 +62,16 @@ public:
     render::RenderSystem* renderer() const { return render::RenderSystem::Current(); }
 
     // The play scene at this level, Play pressed and the bow raised.
+    // The rate prompt is answered and the daily reward closed, as a player
+    // would before play: pressed by a call, Play would leave them open over it.
     void PlayLevel(int level) {
         std::string error;
+        core::PreferencesStore::SetFromText("Rated=1", error);
         core::PreferencesStore::SetFromText("CompletedLevels=" + std::to_string(level - 1), error);
         core::PersistedBase::ForgetAll();
         core::SceneManager::LoadNow("GamePlay");
         Frames(3);
+        if (GamePlayManager::me) GamePlayManager::me->CallMethod("CloseDailyReward");
         if (GamePlayManager::me) GamePlayManager::me->CallMethod("Play");
         Frames(30);
     }
@@ -81,10 +85,13 @@ private:
     std::unique_ptr<core::Engine> engine_;
 };
 
+// Found once: every size and quality measures the same stage.
 int HeaviestLevel(WindowedGame& game) {
-    if (const char* chosen = std::getenv("ARCHERY_BENCH_LEVEL")) return std::atoi(chosen);
+    static int heaviest = 0;
+    if (heaviest > 0) return heaviest;
+    if (const char* chosen = std::getenv("ARCHERY_BENCH_LEVEL"))
+        return heaviest = std::atoi(chosen);
     const int levels = LevelRun::ShippedLevels().value_or(1);
-    int heaviest = 1;
     int64_t most = -1;
     for (int level = 1; level <= levels; ++level) {
         game.PlayLevel(level);
@@ -165,6 +172,8 @@ void BM_HeaviestStageAgainstBareDraw(benchmark::State& state) {
 BENCHMARK(BM_HeaviestStageAgainstBareDraw)
     ->ArgNames({"w", "h", "quality"})
     ->Args({1280, 720, 3})
+    ->Args({1280, 720, 2})
+    ->Args({1280, 720, 1})
     ->Args({540, 960, 3})
     ->Args({540, 960, 2})
     ->Args({540, 960, 1})

@@ -258,7 +258,8 @@ bool GlRenderDevice::Init(std::string& error) {
             return false;
     }
     if (!build(ShadowDepthShader(dialect_), shadowProgram_, "shadow") ||
-        !build(OverlayShader(dialect_), overlayProgram_, "overlay") ||
+        !build(OverlayShader(dialect_, false), overlayPrograms_[0], "overlay") ||
+        !build(OverlayShader(dialect_, true), overlayPrograms_[1], "plain overlay") ||
         !build(RadialBlurShader(dialect_), radialBlurProgram_, "radial blur")) {
         return false;
     }
@@ -928,14 +929,21 @@ void GlRenderDevice::DrawOverlay(const FrameDesc& frame) {
     }
     UseTarget(0, frameSize_);
     ApplyDrawState(kOverlay);
-    overlayProgram_->Use();
-    overlayProgram_->Set("uScreenSize", glm::vec2(frameSize_));
-    overlayProgram_->Set("uTexture", 0);
+    for (bool plain : {true, false}) {
+        overlayPrograms_[plain]->Use();
+        overlayPrograms_[plain]->Set("uScreenSize", glm::vec2(frameSize_));
+    }
+    overlayPrograms_[0]->Set("uTexture", 0);
     glBindVertexArray(overlayVao_);
     Stream(overlayBuffer_, overlay_.Vertices());
     glActiveTexture(GL_TEXTURE0);
     const GLuint atlasOrWhite = atlas_ ? atlasTexture_ : whiteTexture_;
+    const GlProgram* current = overlayPrograms_[0].get();
     for (const OverlayBatch& batch : overlay_.Batches()) {
+        if (const GlProgram* wanted = overlayPrograms_[batch.plain].get(); wanted != current) {
+            wanted->Use();
+            current = wanted;
+        }
         if (batch.clipped) {
             glEnable(GL_SCISSOR_TEST);
             glScissor(batch.clipRect.x, batch.clipRect.y, std::max(batch.clipRect.z, 0),
@@ -943,8 +951,9 @@ void GlRenderDevice::DrawOverlay(const FrameDesc& frame) {
         } else {
             glDisable(GL_SCISSOR_TEST);
         }
-        glBindTexture(GL_TEXTURE_2D,
-                      batch.texture ? TextureId(batch.texture, whiteTexture_) : atlasOrWhite);
+        if (!batch.plain)
+            glBindTexture(GL_TEXTURE_2D,
+                          batch.texture ? TextureId(batch.texture, whiteTexture_) : atlasOrWhite);
         glDrawArrays(GL_TRIANGLES, GLint(batch.firstVertex), GLsizei(batch.vertexCount));
         CountDraw(batch.vertexCount / 3);
     }

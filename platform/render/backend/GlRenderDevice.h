@@ -137,7 +137,7 @@ private:
     std::unique_ptr<GlProgram> shadowProgram_;
     std::unique_ptr<GlProgram> worldQuadPrograms_[2];
     std::unique_ptr<GlProgram> skyPrograms_[2];
-    std::unique_ptr<GlProgram> overlayProgram_;
+    std::unique_ptr<GlProgram> overlayPrograms_[2];  // [plain]
     std::unique_ptr<GlProgram> radialBlurProgram_;
 
     GLuint instanceBuffer_ = 0;

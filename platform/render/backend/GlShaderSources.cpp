@@ -253,6 +253,12 @@ out vec4 oColor;
 void main() { oColor = TintedTexel(); }
 )";
 
+constexpr const char* kPlainOverlayFragment = R"(
+in vec4 vColor;
+out vec4 oColor;
+void main() { oColor = vColor; }
+)";
+
 // The arrow camera's look: the scene smeared towards a sharp centre, then the
 // colour effects. Only this needs the scene drawn apart first.
 constexpr const char* kRadialBlurFragment = R"(
@@ -297,9 +303,10 @@ ShaderPair SkyShader(GlDialect dialect, bool post) {
                 std::string(kPostColor) + kSkyFragment);
 }
 
-ShaderPair OverlayShader(GlDialect dialect) {
+ShaderPair OverlayShader(GlDialect dialect, bool plain) {
     return Pair(dialect, "", std::string(kQuadInputs) + kOverlayVertex,
-                std::string(kTintedTexture) + kOverlayFragment);
+                plain ? std::string(kPlainOverlayFragment)
+                      : std::string(kTintedTexture) + kOverlayFragment);
 }
 
 ShaderPair RadialBlurShader(GlDialect dialect) {

@@ -22,7 +22,8 @@ ShaderPair MeshShader(GlDialect dialect, bool unlit, bool shadows, bool post);
 ShaderPair ShadowDepthShader(GlDialect dialect);
 ShaderPair WorldQuadShader(GlDialect dialect, bool post);  // lines, particles, sprites
 ShaderPair SkyShader(GlDialect dialect, bool post);
-ShaderPair OverlayShader(GlDialect dialect);
+// plain: untextured quads, the vertex colour alone.
+ShaderPair OverlayShader(GlDialect dialect, bool plain);
 // The radial blur of the scene texture, then the colour effects.
 ShaderPair RadialBlurShader(GlDialect dialect);
 

@@ -34,8 +34,8 @@ void OverlayGeometry::BuildOnce(const std::vector<OverlayItem>& items, FontAtlas
         if (const auto* quad = std::get_if<OverlayQuad>(&item.content)) {
             const bool plain = !quad->texture;
             const glm::vec2 whiteUvs[4] = {white, white, white, white};
-            AddQuad(item, quad->texture, quad->corners.data(), plain ? whiteUvs : quad->uvs.data(),
-                    PackColor(quad->color));
+            AddQuad(item, quad->texture, plain, quad->corners.data(),
+                    plain ? whiteUvs : quad->uvs.data(), PackColor(quad->color));
             continue;
         }
         const auto& text = std::get<OverlayText>(item.content);
@@ -57,18 +57,20 @@ void OverlayGeometry::BuildOnce(const std::vector<OverlayItem>& items, FontAtlas
                                       {glyph.uvAtMax.x, glyph.uvAtMin.y},
                                       glyph.uvAtMax,
                                       {glyph.uvAtMin.x, glyph.uvAtMax.y}};
-            AddQuad(item, TextureHandle{}, corners, uvs, color);
+            AddQuad(item, TextureHandle{}, false, corners, uvs, color);
         }
     }
 }
 
-void OverlayGeometry::AddQuad(const OverlayItem& item, TextureHandle texture,
+void OverlayGeometry::AddQuad(const OverlayItem& item, TextureHandle texture, bool plain,
                               const glm::vec2 corners[4], const glm::vec2 uvs[4], uint32_t color) {
     const bool sameBatch = !batches_.empty() && batches_.back().texture == texture &&
+                           batches_.back().plain == plain &&
                            batches_.back().clipped == item.clipped &&
                            (!item.clipped || batches_.back().clipRect == item.clipRect);
     if (!sameBatch) {
-        batches_.push_back({texture, item.clipped, item.clipRect, uint32_t(vertices_.size()), 0});
+        batches_.push_back(
+            {texture, plain, item.clipped, item.clipRect, uint32_t(vertices_.size()), 0});
     }
     for (int k : {0, 1, 2, 0, 2, 3}) vertices_.push_back({corners[k], uvs[k], color});
     batches_.back().vertexCount += 6;

@@ -1,9 +1,10 @@
 #pragma once
 
 // Turns the overlay list into one vertex array and a few batches: runs of
-// items with the same texture and clip share a draw call. Plain quads and
-// text both use the font atlas (it holds a white block), so a panel of
-// coloured boxes and labels is a single batch.
+// items with the same texture and clip share a draw call. Plain quads get
+// batches of their own, drawn without sampling any texture: on a GPU short
+// of fill rate a filtered texel costs as much as the blend, and dimmed
+// screens and bars are most of what the overlay covers.
 
 #include <cstdint>
 #include <glm/vec2.hpp>
@@ -23,6 +24,7 @@ struct OverlayVertex {
 
 struct OverlayBatch {
     TextureHandle texture;  // none: the font atlas
+    bool plain = false;     // untextured: the vertex colour alone
     bool clipped = false;
     glm::ivec4 clipRect{0};
     uint32_t firstVertex = 0;
@@ -40,8 +42,8 @@ public:
 
 private:
     void BuildOnce(const std::vector<OverlayItem>& items, FontAtlas* atlas);
-    void AddQuad(const OverlayItem& item, TextureHandle texture, const glm::vec2 corners[4],
-                 const glm::vec2 uvs[4], uint32_t color);
+    void AddQuad(const OverlayItem& item, TextureHandle texture, bool plain,
+                 const glm::vec2 corners[4], const glm::vec2 uvs[4], uint32_t color);
 
     std::vector<OverlayVertex> vertices_;
     std::vector<OverlayBatch> batches_;

@@ -252,6 +252,35 @@ TEST_F(GlRenderDeviceTest, OverlayQuadsTextAndClipsLandOnTheirPixels) {
     device_->SetFontAtlas(nullptr);
 }
 
+// Plain and textured quads go through different programs: list order and
+// blending must hold across the switch (a modal's dim over a panel, a label
+// on the dim).
+TEST_F(GlRenderDeviceTest, PlainAndTexturedOverlayQuadsBlendInListOrder) {
+    Image white(2, 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x) std::fill_n(white.Pixel(x, y), 4, uint8_t(255));
+    const TextureHandle texture = device_->CreateTexture(white, {.mipmaps = false});
+    auto quad = [](glm::vec2 min, glm::vec2 max, glm::vec4 color, TextureHandle t = {}) {
+        OverlayQuad q;
+        q.corners = {min, glm::vec2(max.x, min.y), max, glm::vec2(min.x, max.y)};
+        q.color = color;
+        q.texture = t;
+        return OverlayItem{q, false, {}};
+    };
+    FrameDesc frame = Frame();
+    frame.overlay = {
+        quad({0, 0}, {64, 128}, {1, 0, 0, 1}, texture),     // textured red panel
+        quad({0, 0}, {128, 128}, {0, 0, 0, 0.5f}),          // plain dim over all
+        quad({80, 40}, {120, 80}, {0, 0, 1, 1}, texture)};  // textured label on the dim
+    const Image image = Draw(frame);
+    device_->DestroyTexture(texture);
+    const glm::ivec3 dimmedRed = At(image, 30, 64);
+    EXPECT_NEAR(dimmedRed.r, 128, 2);
+    EXPECT_EQ(dimmedRed.g, 0);
+    EXPECT_EQ(At(image, 100, kSize - 1 - 60), kBlue);
+    EXPECT_EQ(At(image, 100, 10), glm::ivec3(0));  // the dim over the black scene
+}
+
 TEST_F(GlRenderDeviceTest, TexturesKeepTheirTopRowUp) {
     Image image(2, 2);
     for (int x = 0; x < 2; ++x) {
