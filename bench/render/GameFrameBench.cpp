@@ -8,6 +8,8 @@
 //   ARCHERY_BENCH_LEVEL=12 bench_game_frame
 //
 // Quality 3 is high (everything drawn), 2 medium, 1 low: the device's graphics setting.
+// Low is the one held to the figure: it is what the game picks from its first
+// frames on this stand-in for a weak GPU (about 55 ms a frame at high).
 // The heaviest stage is the one whose first frame in play draws the most
 // triangles; the bench finds it unless ARCHERY_BENCH_LEVEL names a level.
 #include <GLES3/gl3.h>
