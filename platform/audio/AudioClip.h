@@ -21,10 +21,11 @@ struct AudioClipResult {
 
 class AudioClip {
 public:
-    // Reads a WAV file in any encoding SDL decodes (8/16/24/32-bit PCM, float,
-    // ADPCM, ...) and resamples it to outputRate. More than two channels are
-    // mixed down to stereo. A clip made to loop (sound across both ends, which
-    // join smoothly) is resampled as a loop, so its seam stays inaudible.
+    // Reads an Ogg Vorbis file, or a WAV in any encoding SDL decodes
+    // (8/16/24/32-bit PCM, float, ADPCM, ...), and resamples it to outputRate.
+    // A WAV's extra channels are mixed down to stereo; a Vorbis file keeps its
+    // first two. A clip made to loop (sound across both ends, which join
+    // smoothly) is resampled as a loop, so its seam stays inaudible.
     [[nodiscard]] static AudioClipResult Load(const std::string& path, int outputRate);
 
     // Samples already in the mixer's format: made by code, or by tests.

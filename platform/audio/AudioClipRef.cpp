@@ -3,6 +3,16 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Assets.h"
 
+namespace audio {
+
+std::filesystem::path SoundFile(std::string_view path) {
+    if (!core::Assets::Exists(path, ".ogg") && core::Assets::Exists(path, ".wav"))
+        return core::Assets::FileOf(path, ".wav");
+    return core::Assets::FileOf(path, ".ogg");
+}
+
+}  // namespace audio
+
 namespace core {
 
 void FieldCodec<audio::AudioClipRef>::Read(audio::AudioClipRef& out, const Json& value,
@@ -14,7 +24,7 @@ void FieldCodec<audio::AudioClipRef>::Read(audio::AudioClipRef& out, const Json&
         return;
     }
     std::string path = value.get<std::string>();
-    if (!Assets::Exists(path, ".wav")) {
+    if (!Assets::Exists(path, ".ogg") && !Assets::Exists(path, ".wav")) {
         ctx.Error("missing sound '" + path + "'");
         return;
     }

@@ -20,15 +20,37 @@ void AudioSource::Reflect(core::ClassBuilder<AudioSource>& c) {
 void AudioSource::Play() {
     AudioSystem* system = AudioSystem::Current();
     if (!system || !clip) return;
+    system->Preload(clip.path);
+    if (system->Decoded(clip.path)) {
+        StartClip(false);
+        return;
+    }
+    handle_.Stop();
+    waitingForClip_ = true;
+}
+
+void AudioSource::Update() {
+    if (!waitingForClip_) return;
+    AudioSystem* system = AudioSystem::Current();
+    if (system && clip && system->Decoded(clip.path)) StartClip(true);
+}
+
+// Fading in when the clip comes later than asked for: it starts wherever its
+// wave is, which without a fade could click.
+void AudioSource::StartClip(bool fadeIn) {
+    waitingForClip_ = false;
+    AudioSystem* system = AudioSystem::Current();
+    if (!system || !clip) return;
     if (!handle_.IsValid()) handle_ = system->CreateSource();
     auto decoded = system->Clip(clip.path);
     if (handle_.Clip() != decoded) handle_.SetClip(std::move(decoded));
     handle_.SetLoop(loop);
     handle_.SetVolume(volume_);
-    handle_.Play();
+    handle_.Play(fadeIn);
 }
 
 void AudioSource::Stop() {
+    waitingForClip_ = false;
     handle_.Stop();
 }
 

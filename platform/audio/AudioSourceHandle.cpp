@@ -58,9 +58,9 @@ void AudioSourceHandle::SetVolume(float volume) {
     if (mixer_ != nullptr) mixer_->SetSourceVolume(slot_, volume_);
 }
 
-void AudioSourceHandle::Play() {
+void AudioSourceHandle::Play(bool fadeIn) {
     if (mixer_ == nullptr || clip_ == nullptr) return;
-    playSerial_ = mixer_->PlaySource(slot_, clip_, volume_, loop_);
+    playSerial_ = mixer_->PlaySource(slot_, clip_, volume_, loop_, fadeIn);
     playing_ = true;
 }
 

@@ -42,7 +42,8 @@ public:
     float Volume() const { return volume_; }
 
     // From the start of the clip, also when already playing. No clip: nothing.
-    void Play();
+    // Fading in, it rises from silence as a volume change does.
+    void Play(bool fadeIn = false);
     // Fades out within a few milliseconds; IsPlaying is false at once.
     void Stop();
     // From Play until Stop, or until a clip that does not loop has ended.

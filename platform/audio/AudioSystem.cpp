@@ -1,9 +1,10 @@
 #include "platform/audio/AudioSystem.h"
 
 #include <algorithm>
+#include <cassert>
 
+#include "platform/audio/AudioClipRef.h"
 #include "platform/audio/ClipDecoding.h"
-#include "platform/core/Assets.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 
@@ -24,7 +25,8 @@ AudioSystem* AudioSystem::Current() {
     return g_current;
 }
 
-AudioSystem::AudioSystem(AudioOutput output) : device_(output) {
+AudioSystem::AudioSystem(AudioOutput output)
+    : device_(output), workerThread_(DecodesOnWorkerThread()) {
     (void)registered;
     if (!device_.FallbackReason().empty())
         core::LogWarning("no sound output, playing silently: ", device_.FallbackReason());
@@ -46,7 +48,7 @@ std::shared_ptr<const AudioClip> AudioSystem::Clip(const std::string& path) {
     auto found = clips_.find(path);
     if (found == clips_.end()) {
         found = clips_.emplace(path, Entry{}).first;
-        Finish(path, found->second, device_.LoadClip(core::Assets::FileOf(path, ".wav").string()));
+        Finish(path, found->second, device_.LoadClip(SoundFile(path).string()));
         return found->second.clip;
     }
     Entry& entry = found->second;
@@ -56,7 +58,7 @@ std::shared_ptr<const AudioClip> AudioSystem::Clip(const std::string& path) {
         // Wanted before its turn: decoded here rather than behind the others.
         std::erase(queue_, &entry);
         lock.unlock();
-        Finish(path, entry, device_.LoadClip(entry.file));
+        Finish(path, entry, DecodeNow(entry));
         return entry.clip;
     }
     decoded_.wait(lock, [&] { return entry.state == State::Decoded; });
@@ -65,11 +67,19 @@ std::shared_ptr<const AudioClip> AudioSystem::Clip(const std::string& path) {
     return entry.clip;
 }
 
+bool AudioSystem::Decoded(const std::string& path) {
+    const auto found = clips_.find(path);
+    if (found == clips_.end()) return false;
+    if (found->second.ready) return true;
+    std::lock_guard lock(mutex_);
+    return found->second.state == State::Decoded;
+}
+
 void AudioSystem::Preload(const std::string& path) {
     if (clips_.count(path)) return;
     Entry& entry = clips_[path];
     entry.ready = false;
-    entry.file = core::Assets::FileOf(path, ".wav").string();
+    entry.file = SoundFile(path).string();
     {
         std::lock_guard lock(mutex_);
         entry.state = State::Queued;
@@ -77,16 +87,31 @@ void AudioSystem::Preload(const std::string& path) {
     }
     queuedOrStopping_.notify_one();
     // The device only reads its rate, so decoding beside the main thread is safe.
-    if (DecodesOnWorkerThread() && !worker_.joinable())
-        worker_ = std::thread([this] { DecodeQueued(); });
+    if (workerThread_ && !worker_.joinable()) worker_ = std::thread([this] { DecodeQueued(); });
+}
+
+void AudioSystem::DecodeInFrameSlices() {
+    assert(clips_.empty() && !worker_.joinable());
+    workerThread_ = false;
 }
 
 void AudioSystem::EndFrame() {
     // No worker shares the queue here, so it needs no lock.
-    if (DecodesOnWorkerThread() || queue_.empty()) return;
+    if (workerThread_ || queue_.empty()) return;
     Entry& entry = *queue_.front();
+    if (!entry.slices)
+        entry.slices = std::make_unique<ClipDecoder>(entry.file, device_.SampleRate());
+    if (!entry.slices->Step(kFramesPerSlice)) return;
     queue_.pop_front();
-    Finish(entry.file, entry, device_.LoadClip(entry.file));
+    Finish(entry.file, entry, DecodeNow(entry));
+}
+
+AudioClipResult AudioSystem::DecodeNow(Entry& entry) {
+    if (!entry.slices) return device_.LoadClip(entry.file);
+    entry.slices->Finish();
+    AudioClipResult result = entry.slices->TakeResult();
+    entry.slices.reset();
+    return result;
 }
 
 void AudioSystem::DecodeQueued() {

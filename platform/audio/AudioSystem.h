@@ -4,8 +4,9 @@
 // decoded once. Audio sources play through it. Sounds a scene or template
 // names are decoded in the background as it loads, so playing one later
 // never waits for a file. One worker thread decodes them in turn (in a page,
-// which has one thread, the frame's end decodes one after it is drawn); a run
-// that ends drops the sounds still waiting rather than decode them for nothing.
+// which has one thread, the end of each frame decodes a slice, after the
+// frame is drawn); a run that ends drops the sounds still waiting rather than
+// decode them for nothing.
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -16,6 +17,7 @@
 #include <unordered_map>
 
 #include "platform/audio/AudioDevice.h"
+#include "platform/audio/ClipDecoder.h"
 #include "platform/core/Engine.h"
 
 namespace audio {
@@ -28,14 +30,27 @@ public:
     explicit AudioSystem(AudioOutput output);
     ~AudioSystem() override;
 
-    // "sounds/coin" is assets/sounds/coin.wav. Null when the file is missing
-    // or unreadable: that is logged once, and later asks stay quiet. Waits
-    // for a decode that Preload started and that has not finished yet.
+    // "sounds/coin" is assets/sounds/coin.ogg (see SoundFile). Null when the
+    // file is missing or unreadable: that is logged once, and later asks stay
+    // quiet. Waits for a decode that Preload started and that has not
+    // finished yet.
     std::shared_ptr<const AudioClip> Clip(const std::string& path);
+    // Whether Clip(path) returns without waiting: known and decoded (or failed).
+    bool Decoded(const std::string& path);
     // Queues the sound for the decoding thread, unless it is known already.
     void Preload(const std::string& path);
-    // Where no decoding thread runs, decodes the first queued sound.
+    // Where no decoding thread runs, decodes the next slice of the queue.
     void EndFrame() override;
+
+    // Audio frames the end of a frame decodes where no thread does: half a
+    // second of sound, a few milliseconds of a page's frame, so the music is
+    // ready within the first seconds while nothing stutters. A WAV or a
+    // short clip goes in one slice.
+    static constexpr std::size_t kFramesPerSlice = 24000;
+    // Decodes the way a page does, in slices at the end of each frame, also
+    // where threads exist: before the first preload only. The desktop's tests
+    // check that way through it.
+    void DecodeInFrameSlices();
 
     // At a fixed volume (clamped to 0..1); one-shots overlap.
     void PlayOneShot(const std::string& path, float volume);
@@ -63,12 +78,16 @@ private:
         std::string file;
         AudioClipResult decoded;
         std::shared_ptr<const AudioClip> clip;
+        std::unique_ptr<ClipDecoder> slices;  // decoding in frame slices: the decode under way
     };
 
     void Finish(const std::string& path, Entry& entry, AudioClipResult loaded);
+    // The rest of a queued sound's decode, on the game thread.
+    AudioClipResult DecodeNow(Entry& entry);
     void DecodeQueued();
 
     AudioDevice device_;
+    bool workerThread_;                             // else frame slices
     std::unordered_map<std::string, Entry> clips_;  // nodes stay put, so the worker holds pointers
     std::mutex mutex_;
     std::condition_variable queuedOrStopping_, decoded_;

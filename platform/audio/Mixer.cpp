@@ -81,7 +81,7 @@ void Mixer::ReleaseSource(int slot) {
 }
 
 std::uint32_t Mixer::PlaySource(int slot, std::shared_ptr<const AudioClip> clip, float volume,
-                                bool loop) {
+                                bool loop, bool fadeIn) {
     assert(clip != nullptr && clip->SampleRate() == sampleRate_);
     const std::lock_guard lock(queueLock_);
     const std::uint32_t serial = ++slotSerial_[slot];
@@ -89,6 +89,7 @@ std::uint32_t Mixer::PlaySource(int slot, std::shared_ptr<const AudioClip> clip,
                        .slot = slot,
                        .volume = ClampVolume(volume),
                        .loop = loop,
+                       .fadeIn = fadeIn,
                        .serial = serial,
                        .clip = std::move(clip)});
     return serial;
@@ -124,9 +125,14 @@ void Mixer::Apply(Command& command) {
     switch (command.kind) {
         case Command::Kind::Play:
             // A restart begins at full level: clips start from their own attack.
-            voice = Voice{
-                std::move(command.clip), 0, command.volume, command.volume, command.loop, false,
-                command.serial,          0};
+            voice = Voice{std::move(command.clip),
+                          0,
+                          command.fadeIn ? 0.0f : command.volume,
+                          command.volume,
+                          command.loop,
+                          false,
+                          command.serial,
+                          0};
             break;
         case Command::Kind::Stop:
             voice.fadingOut = true;

@@ -53,7 +53,7 @@ private:
     int AcquireSource();  // -1 when every slot is taken
     void ReleaseSource(int slot);
     std::uint32_t PlaySource(int slot, std::shared_ptr<const AudioClip> clip, float volume,
-                             bool loop);
+                             bool loop, bool fadeIn);
     void StopSource(int slot);
     void SetSourceVolume(int slot, float volume);
     void SetSourceLoop(int slot, bool loop);
@@ -65,6 +65,7 @@ private:
         int slot = -1;
         float volume = 0.0f;
         bool loop = false;
+        bool fadeIn = false;
         std::uint32_t serial = 0;
         std::shared_ptr<const AudioClip> clip{};
     };

@@ -156,7 +156,7 @@ TEST(ShippedContent, EverySoundAComponentPlaysIsThereAndSounds) {
         << "the ambient sounds are placed";
     for (const std::string& clip : clips) {
         const auto loaded =
-            audio::AudioClip::Load((headless::GameAssets() / (clip + ".wav")).string(), 22050);
+            audio::AudioClip::Load((headless::GameAssets() / (clip + ".ogg")).string(), 22050);
         ASSERT_TRUE(loaded.Ok()) << clip << ": " << loaded.error;
         EXPECT_GT(loaded.clip->Duration(), 0.05) << clip;
     }

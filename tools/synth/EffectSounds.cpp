@@ -565,7 +565,7 @@ void DroneHum(Sound& sound, Noise& noise) {
 // Each clip: the room it is built in (Finish then cuts the silent tail), the
 // seed of its noise, its peak level and its recipe; in the game's clip order.
 struct Recipe {
-    const char* name;  // the file name without ".wav"
+    const char* name;  // the file name without its extension
     double seconds;
     std::uint64_t seed;
     double peak;

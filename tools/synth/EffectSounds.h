@@ -9,7 +9,7 @@
 namespace synth {
 
 struct NamedSound {
-    std::string name;  // the file name without ".wav"
+    std::string name;  // the file name without its extension
     Sound sound;
 };
 

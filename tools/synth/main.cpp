@@ -1,4 +1,4 @@
-// Writes the game's sound effects and music as WAV files into a folder:
+// Writes the game's sound effects and music as Ogg Vorbis files into a folder:
 //   synth <folder>
 // Everything is computed from fixed seeds, so running it again gives the same
 // files. Prints what each sound is like and fails when one is clipped or silent.
@@ -9,9 +9,9 @@
 
 #include "EffectSounds.h"
 #include "Music.h"
+#include "OggWriter.h"
 #include "SoundReport.h"
 #include "platform/audio/AudioDevice.h"
-#include "platform/audio/WavWriter.h"
 
 namespace {
 
@@ -21,15 +21,25 @@ constexpr int kEffectRate = audio::AudioDevice::kPreferredRate;
 constexpr int kMusicRate = audio::AudioDevice::kPreferredRate;
 constexpr double kMaxPeak = 0.95;
 constexpr double kMinRms = 0.01;
+// Vorbis qualities at which a player hears no difference from the
+// synthesised samples (the sound tests compare level and spectrum). The
+// effects' sharp attacks need more than the music; they are small anyway.
+constexpr float kEffectQuality = 0.8f;
+constexpr float kMusicQuality = 0.4f;
 
-bool Write(const std::filesystem::path& folder, const std::string& name,
-           const synth::Sound& sound) {
-    const std::string path = (folder / (name + ".wav")).string();
-    const auto written = audio::WriteWav16(path, sound.Samples(), 1, sound.SampleRate());
+bool Write(const std::filesystem::path& folder, const std::string& name, const synth::Sound& sound,
+           float quality) {
+    const std::string path = (folder / (name + ".ogg")).string();
+    const auto written =
+        synth::WriteOggVorbis(path, sound.Samples(), 1, sound.SampleRate(), quality);
     if (!written.Ok()) {
         std::fprintf(stderr, "%s\n", written.error.c_str());
         return false;
     }
+    // A WAV of the same name, from before the sounds were compressed, would
+    // only sit beside it unused.
+    std::error_code ignored;
+    std::filesystem::remove(folder / (name + ".wav"), ignored);
     const auto report = synth::SoundReport::Of(sound);
     std::printf("%s\n", report.Line(name).c_str());
     if (report.truePeak > kMaxPeak || report.rms < kMinRms) {
@@ -63,8 +73,8 @@ int main(int argc, char** argv) {
     }
     bool ok = true;
     for (const auto& effect : synth::MakeEffectSounds(kEffectRate)) {
-        ok = Write(folder, effect.name, effect.sound) && ok;
+        ok = Write(folder, effect.name, effect.sound, kEffectQuality) && ok;
     }
-    ok = Write(folder, "music", synth::MakeMusic(kMusicRate)) && ok;
+    ok = Write(folder, "music", synth::MakeMusic(kMusicRate), kMusicQuality) && ok;
     return ok ? 0 : 1;
 }

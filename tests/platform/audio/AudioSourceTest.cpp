@@ -41,8 +41,8 @@ TEST(AudioSystem, PreloadedSoundsMatchAFreshDecodeWhenAskedForAtAnyMoment) {
         // Behind the music in the queue: not yet decoded when asked for.
         const auto coin = system.Clip("sounds/coin");
         for (const std::string& s : sounds) {
-            const auto fresh = audio::AudioClip::Load(core::Assets::FileOf(s, ".wav").string(),
-                                                      system.device().SampleRate());
+            const auto fresh =
+                audio::AudioClip::Load(audio::SoundFile(s).string(), system.device().SampleRate());
             ASSERT_TRUE(fresh.Ok()) << fresh.error;
             const auto clip = system.Clip(s);
             ASSERT_NE(clip, nullptr) << s;
@@ -118,4 +118,43 @@ TEST(AudioSource, OneShotsPlayAtTheSourceVolumeTimesTheScale) {
     EXPECT_FLOAT_EQ(shots[0].volume, 0.2f);
     EXPECT_FLOAT_EQ(shots[1].volume, 0.5f);
     EXPECT_FLOAT_EQ(shots[2].volume, 1.0f) << "volumes are clamped to 1";
+}
+
+// The page's way: sounds decode in slices at the end of each frame. The music
+// a scene starts with is still decoding after the first frame; the source
+// counts as playing and starts it once the last slice is in, with the same
+// samples a decode of the whole file gives. An effect asked for meanwhile
+// does not wait behind it.
+TEST(AudioSource, MusicDecodingInFrameSlicesHoldsUpNoFrameAndStartsWhenReady) {
+    SoundGame game;
+    game.WriteScene("Music", {SourceNode("Music", {{"clip", "sounds/music"}, {"loop", true}})});
+    ASSERT_TRUE(game.Start());
+    audio::AudioSystem& system = SoundGame::Sound();
+    system.DecodeInFrameSlices();
+    ASSERT_TRUE(game.LoadScene("Music"));
+    auto* music = core::GameObject::Find("Music")->GetComponent<audio::AudioSource>();
+    EXPECT_TRUE(music->isPlaying());
+    game.Frames(1);
+    EXPECT_FALSE(system.Decoded("sounds/music")) << "the first frame came without the music";
+
+    system.PlayOneShot("sounds/coin", 1);
+    ASSERT_EQ(system.recentOneShots().size(), 1u);
+    EXPECT_FALSE(system.Decoded("sounds/music"));
+
+    const auto fresh = audio::AudioClip::Load(audio::SoundFile("sounds/music").string(),
+                                              system.device().SampleRate());
+    ASSERT_TRUE(fresh.Ok()) << fresh.error;
+    const auto slices = static_cast<int>(fresh.clip->FrameCount() / system.kFramesPerSlice) + 1;
+    game.Frames(slices - 2);
+    EXPECT_FALSE(system.Decoded("sounds/music")) << "a slice at a time";
+    game.Frames(2);
+    ASSERT_TRUE(system.Decoded("sounds/music"));
+    EXPECT_TRUE(music->isPlaying());
+    const auto clip = system.Clip("sounds/music");
+    ASSERT_NE(clip, nullptr);
+    ASSERT_EQ(clip->FrameCount(), fresh.clip->FrameCount());
+    EXPECT_TRUE(
+        std::equal(clip->Samples().begin(), clip->Samples().end(), fresh.clip->Samples().begin()));
+    music->Stop();
+    EXPECT_FALSE(music->isPlaying());
 }

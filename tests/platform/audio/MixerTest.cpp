@@ -179,6 +179,14 @@ TEST(MixerTest, VolumeChangesGlideWithoutAJump) {
     const auto muted = Render(*mixer, 1000);
     EXPECT_FLOAT_EQ(Left(muted, 999), 0.0f);
     EXPECT_TRUE(source.IsPlaying());
+
+    // A start that fades in rises from silence the same way, from the clip's first frame.
+    source.SetVolume(1.0f);
+    source.Play(true);
+    const auto fadingIn = Render(*mixer, 1000);
+    EXPECT_LT(Left(fadingIn, 0), 0.01f);
+    EXPECT_LE(LargestStep(fadingIn), largestAllowedStep);
+    EXPECT_FLOAT_EQ(Left(fadingIn, kRampFrames), 0.5f);
 }
 
 TEST(MixerTest, StopFadesOutAndFreesTheSource) {

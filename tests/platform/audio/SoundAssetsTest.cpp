@@ -48,7 +48,7 @@ constexpr int kPhoneRate = 44100;
 // At the files' own rate to see what was written; at the other usual output
 // rate to see what is heard there, peaks between the file's samples included.
 std::shared_ptr<const AudioClip> LoadSound(const std::string& name, int rate) {
-    const auto result = AudioClip::Load((kSounds / (name + ".wav")).string(), rate);
+    const auto result = AudioClip::Load((kSounds / (name + ".ogg")).string(), rate);
     EXPECT_TRUE(result.Ok()) << result.error;
     return result.clip;
 }
@@ -101,10 +101,14 @@ TEST(SoundAssetsTest, MusicLoopsWithoutAClick) {
 
 TEST(SoundAssetsTest, FilesStaySmall) {
     std::uintmax_t total = 0;
-    for (const auto& entry : fs::directory_iterator(kSounds)) total += entry.file_size();
-    // At 48 kHz, 16-bit mono: the music's 46 s take 4.4 MB.
-    EXPECT_LE(fs::file_size(kSounds / "music.wav"), 5u * 1024 * 1024);
-    EXPECT_LE(total, 8u * 1024 * 1024);
+    for (const auto& entry : fs::directory_iterator(kSounds)) {
+        EXPECT_EQ(entry.path().extension(), ".ogg") << entry.path() << " is not compressed";
+        total += entry.file_size();
+    }
+    // Vorbis at 48 kHz mono: the music's 46 s take 0.37 MB (4.4 MB as 16-bit WAV),
+    // the page's largest download after the code.
+    EXPECT_LE(fs::file_size(kSounds / "music.ogg"), 512u * 1024);
+    EXPECT_LE(total, 1024u * 1024);
 }
 
 }  // namespace
