@@ -90,6 +90,12 @@ void AudioSystem::Preload(const std::string& path) {
     if (workerThread_ && !worker_.joinable()) worker_ = std::thread([this] { DecodeQueued(); });
 }
 
+void AudioSystem::FinishPreloads() {
+    for (auto& [path, entry] : clips_) {
+        if (!entry.ready) Clip(path);
+    }
+}
+
 void AudioSystem::DecodeInFrameSlices() {
     assert(clips_.empty() && !worker_.joinable());
     workerThread_ = false;

@@ -39,6 +39,10 @@ public:
     bool Decoded(const std::string& path);
     // Queues the sound for the decoding thread, unless it is known already.
     void Preload(const std::string& path);
+    // Waits until every preloaded sound is decoded, decoding what still waits
+    // here: for runs that measure memory, so sounds landing later (the music
+    // last) do not count as growth.
+    void FinishPreloads();
     // Where no decoding thread runs, decodes the next slice of the queue.
     void EndFrame() override;
 

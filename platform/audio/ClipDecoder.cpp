@@ -12,8 +12,6 @@
 #include <cstring>
 #include <utility>
 
-#include "platform/audio/Resampler.h"
-
 namespace audio {
 
 namespace {
@@ -108,24 +106,38 @@ void ClipDecoder::Open() {
 
 bool ClipDecoder::Step(std::size_t frames) {
     if (done_) return true;
+    frames = std::max<std::size_t>(frames, 1);
+    if (resampler_) {
+        const std::size_t end = std::min(resampler_->OutputFrames(), resampledFrames_ + frames);
+        resampler_->Run(resampledFrames_, end,
+                        resampled_.data() + resampledFrames_ * static_cast<std::size_t>(channels_));
+        resampledFrames_ = end;
+        if (end == resampler_->OutputFrames()) {
+            resampler_.reset();
+            Complete(std::move(resampled_));
+        }
+        return done_;
+    }
     if (vorbis_ == nullptr) {
         LoadWav();
-        return true;
+        return done_;
     }
     const std::size_t before = samples_.size();
-    const std::size_t wanted = std::max<std::size_t>(frames, 1) * static_cast<std::size_t>(channels_);
+    const std::size_t wanted = frames * static_cast<std::size_t>(channels_);
     samples_.resize(before + wanted);
     const int decoded = stb_vorbis_get_samples_float_interleaved(
         vorbis_, channels_, samples_.data() + before, static_cast<int>(wanted));
-    samples_.resize(before + static_cast<std::size_t>(decoded) * static_cast<std::size_t>(channels_));
+    samples_.resize(before +
+                    static_cast<std::size_t>(decoded) * static_cast<std::size_t>(channels_));
     if (decoded > 0) return false;
     stb_vorbis_close(vorbis_);
     vorbis_ = nullptr;
     // The last page says where the sound ends; its last block may decode past that.
     if (expectedFrames_ > 0)
-        samples_.resize(std::min(samples_.size(), expectedFrames_ * static_cast<std::size_t>(channels_)));
-    Complete(fileRate_);
-    return true;
+        samples_.resize(
+            std::min(samples_.size(), expectedFrames_ * static_cast<std::size_t>(channels_)));
+    Decoded(fileRate_);
+    return done_;
 }
 
 void ClipDecoder::Finish() {
@@ -161,18 +173,22 @@ void ClipDecoder::LoadWav() {
         return Fail(error);
     }
     file_ = {};
-    Complete(format.freq);
+    Decoded(format.freq);
 }
 
-void ClipDecoder::Complete(int fileRate) {
-    done_ = true;
+void ClipDecoder::Decoded(int fileRate) {
     if (samples_.empty()) return Fail("the file holds no sound");
-    if (fileRate != outputRate_) {
-        const ClipEnds ends =
-            EndsJoin(samples_, channels_, fileRate) ? ClipEnds::Wrap : ClipEnds::Hold;
-        samples_ = Resample(samples_, channels_, fileRate, outputRate_, ends);
-    }
-    result_ = {std::make_shared<const AudioClip>(std::move(samples_), channels_, outputRate_), {}};
+    if (fileRate == outputRate_) return Complete(std::move(samples_));
+    const ClipEnds ends = EndsJoin(samples_, channels_, fileRate) ? ClipEnds::Wrap : ClipEnds::Hold;
+    resampler_ = std::make_unique<Resampler>(samples_, channels_, fileRate, outputRate_, ends);
+    resampled_.resize(resampler_->OutputFrames() * static_cast<std::size_t>(channels_));
+}
+
+void ClipDecoder::Complete(std::vector<float> samples) {
+    done_ = true;
+    samples_ = {};
+    file_ = {};
+    result_ = {std::make_shared<const AudioClip>(std::move(samples), channels_, outputRate_), {}};
 }
 
 void ClipDecoder::Fail(const std::string& reason) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/Resampler.h"
 
 struct stb_vorbis;
 
@@ -22,8 +23,9 @@ public:
     ClipDecoder(const ClipDecoder&) = delete;
     ClipDecoder& operator=(const ClipDecoder&) = delete;
 
-    // Decodes about `frames` more frames of the file (a WAV goes in one step);
-    // true once the clip, or the error, is ready for Result.
+    // Decodes about `frames` more frames of the file (a WAV goes in one step),
+    // or resamples as many to the output rate once it is decoded; true once
+    // the clip, or the error, is ready for TakeResult.
     bool Step(std::size_t frames);
     // Decodes whatever is left in one go.
     void Finish();
@@ -34,7 +36,9 @@ public:
 private:
     void Open();
     void LoadWav();
-    void Complete(int fileRate);
+    // The file's samples are all in: on to the output rate, or done.
+    void Decoded(int fileRate);
+    void Complete(std::vector<float> samples);
     void Fail(const std::string& reason);
 
     std::string path_;
@@ -45,6 +49,9 @@ private:
     int fileRate_ = 0;
     std::size_t expectedFrames_ = 0;
     std::vector<float> samples_;
+    std::unique_ptr<Resampler> resampler_;  // reads samples_ while it lasts
+    std::vector<float> resampled_;
+    std::size_t resampledFrames_ = 0;
     bool done_ = false;
     AudioClipResult result_;
 };

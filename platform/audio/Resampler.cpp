@@ -85,57 +85,81 @@ float Dot(const float* weights, const float* in, int stride, int count) {
 std::vector<float> Resample(std::span<const float> interleaved, int channels, int fromRate,
                             int toRate, ClipEnds ends) {
     assert(channels == 1 || channels == 2);
-    const auto inFrames = static_cast<long long>(interleaved.size()) / channels;
-    if (fromRate == toRate || inFrames == 0) return {interleaved.begin(), interleaved.end()};
+    if (fromRate == toRate || interleaved.empty()) return {interleaved.begin(), interleaved.end()};
+    const Resampler resampler(interleaved, channels, fromRate, toRate, ends);
+    std::vector<float> out(resampler.OutputFrames() * static_cast<std::size_t>(channels));
+    resampler.Run(0, resampler.OutputFrames(), out.data());
+    return out;
+}
+
+Resampler::Resampler(std::span<const float> interleaved, int channels, int fromRate, int toRate,
+                     ClipEnds ends)
+    : in_(interleaved),
+      channels_(channels),
+      ends_(ends),
+      inFrames_(static_cast<long long>(interleaved.size()) / channels),
+      outFrames_(inFrames_) {
+    assert(channels == 1 || channels == 2);
+    if (fromRate == toRate || inFrames_ == 0) return;
 
     // Output frame n lies at input position n * step / phases, kept as whole
     // numbers so the position never drifts over a long clip.
     const long long divisor = std::gcd(fromRate, toRate);
-    const long long phases = toRate / divisor;
-    const long long step = fromRate / divisor;
-    const auto outFrames = std::max(1LL, (inFrames * phases + step / 2) / step);
+    phases_ = toRate / divisor;
+    step_ = fromRate / divisor;
+    outFrames_ = std::max(1LL, (inFrames_ * phases_ + step_ / 2) / step_);
 
-    const double cutoff = kPassband * std::min(1.0, static_cast<double>(toRate) / fromRate);
-    const Taps taps(cutoff, static_cast<int>(std::ceil(kZeroCrossings / cutoff)));
-    const int width = taps.Width();
-    const bool tabulated = phases <= kMaxTabulatedPhases;
-    std::vector<float> weights(static_cast<std::size_t>(width * (tabulated ? phases : 1)));
-    if (tabulated) {
-        for (long long phase = 0; phase < phases; ++phase) {
-            taps.Compute(static_cast<double>(phase) / static_cast<double>(phases),
-                         &weights[static_cast<std::size_t>(phase * width)]);
+    cutoff_ = kPassband * std::min(1.0, static_cast<double>(toRate) / fromRate);
+    const Taps taps(cutoff_, static_cast<int>(std::ceil(kZeroCrossings / cutoff_)));
+    reach_ = taps.Reach();
+    width_ = taps.Width();
+    tabulated_ = phases_ <= kMaxTabulatedPhases;
+    weights_.resize(static_cast<std::size_t>(width_ * (tabulated_ ? phases_ : 1)));
+    if (tabulated_) {
+        for (long long phase = 0; phase < phases_; ++phase) {
+            taps.Compute(static_cast<double>(phase) / static_cast<double>(phases_),
+                         &weights_[static_cast<std::size_t>(phase * width_)]);
         }
     }
+}
 
+void Resampler::Run(std::size_t begin, std::size_t end, float* out) const {
+    const int channels = channels_;
+    if (phases_ == step_ || width_ == 0) {
+        std::copy(in_.begin() + static_cast<std::ptrdiff_t>(begin * channels),
+                  in_.begin() + static_cast<std::ptrdiff_t>(end * channels), out);
+        return;
+    }
+    const Taps taps(cutoff_, reach_);
+    const int width = width_;
+    std::vector<float> scratch(tabulated_ ? 0 : static_cast<std::size_t>(width));
     const auto frameAt = [&](long long k) {
-        if (ends == ClipEnds::Wrap) return ((k % inFrames) + inFrames) % inFrames;
-        return std::clamp(k, 0LL, inFrames - 1);
+        if (ends_ == ClipEnds::Wrap) return ((k % inFrames_) + inFrames_) % inFrames_;
+        return std::clamp(k, 0LL, inFrames_ - 1);
     };
-    std::vector<float> out(static_cast<std::size_t>(outFrames * channels));
-    for (long long n = 0; n < outFrames; ++n) {
-        const long long position = n * step;
-        const long long phase = position % phases;
-        const float* w = weights.data();
-        if (tabulated) {
-            w += phase * width;
-        } else {
-            taps.Compute(static_cast<double>(phase) / static_cast<double>(phases), weights.data());
+    for (auto n = static_cast<long long>(begin); n < static_cast<long long>(end); ++n) {
+        const long long position = n * step_;
+        const long long phase = position % phases_;
+        const float* w = tabulated_ ? weights_.data() + phase * width : scratch.data();
+        if (!tabulated_) {
+            taps.Compute(static_cast<double>(phase) / static_cast<double>(phases_), scratch.data());
         }
-        const long long first = position / phases - taps.Reach();
+        const long long first = position / phases_ - reach_;
         float sum[2] = {0.0f, 0.0f};
-        if (first >= 0 && first + width <= inFrames) {
-            const float* in = interleaved.data() + first * channels;
+        if (first >= 0 && first + width <= inFrames_) {
+            const float* in = in_.data() + first * channels;
             for (int c = 0; c < channels; ++c) sum[c] = Dot(w, in + c, channels, width);
         } else {
             for (int j = 0; j < width; ++j) {
                 const auto frame = static_cast<std::size_t>(frameAt(first + j));
                 for (int c = 0; c < channels; ++c)
-                    sum[c] += w[j] * interleaved[frame * channels + c];
+                    sum[c] += w[j] * in_[frame * static_cast<std::size_t>(channels) +
+                                         static_cast<std::size_t>(c)];
             }
         }
-        for (int c = 0; c < channels; ++c) out[static_cast<std::size_t>(n * channels + c)] = sum[c];
+        float* target = out + (n - static_cast<long long>(begin)) * channels;
+        for (int c = 0; c < channels; ++c) target[c] = sum[c];
     }
-    return out;
 }
 
 }  // namespace audio

@@ -5,6 +5,7 @@
 #include <malloc.h>
 
 #include "gameplay/Gameplay.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/headless/HeadlessGame.h"
 
 namespace {
@@ -58,6 +59,8 @@ TEST(RepeatedLoads, EachNewGameOnTheSameAssetsTakesBackWhatTheLastOneLoaded) {
 TEST(RepeatedLoads, ForgettingTheCacheAndBuildingAStageAgainHoldsNoMore) {
     headless::HeadlessGame game(headless::GameAssets());
     ASSERT_TRUE(game.Start());
+    // The home screen's sounds decode beside the loop; the music would land midway.
+    audio::AudioSystem::Current()->FinishPreloads();
     size_t retiredAtStart = 0, heapAtStart = 0;
     for (int i = 0; i < 200; ++i) {
         core::Assets::ClearCache();

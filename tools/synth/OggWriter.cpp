@@ -76,7 +76,7 @@ OggWriteResult WriteOggVorbis(const std::string& path, std::span<const float> in
     encoder.analysing = true;
 
     const std::unique_ptr<std::FILE, decltype(&std::fclose)> file(std::fopen(path.c_str(), "wb"),
-                                                                   &std::fclose);
+                                                                  &std::fclose);
     if (!file) return {path + ": cannot be written"};
 
     // The three headers, alone on their pages, before any sound.

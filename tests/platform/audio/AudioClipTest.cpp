@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/ClipDecoder.h"
 #include "platform/audio/WavWriter.h"
 
 namespace audio {
@@ -93,6 +94,26 @@ TEST_F(AudioClipTest, ResamplesUpToTheOutputRateFaithfully) {
     for (std::size_t i = 0; i < samples.size(); ++i)
         error = std::max(error, std::abs(samples[i] - expected[i]));
     EXPECT_LT(error, 0.001f) << "also at both ends, where the loop's seam lies";
+}
+
+// A page spreads a decode over frames: in stretches of any size, resampling
+// included, it gives exactly the samples of a decode in one go.
+TEST_F(AudioClipTest, DecodingInStepsGivesTheSameSamples) {
+    const std::string path = WriteWav("steps.wav", Sine(441, 22050, 22050, 0.5f), 1, 22050);
+    const auto whole = AudioClip::Load(path, 48000);
+    ASSERT_TRUE(whole.Ok()) << whole.error;
+    for (const std::size_t step : {1u, 777u, 100000u}) {
+        ClipDecoder decoder(path, 48000);
+        int steps = 1;
+        while (!decoder.Step(step)) ++steps;
+        const auto stepped = decoder.TakeResult();
+        ASSERT_TRUE(stepped.Ok()) << stepped.error;
+        EXPECT_GE(steps, static_cast<int>(whole.clip->FrameCount() / step)) << step;
+        ASSERT_EQ(stepped.clip->FrameCount(), whole.clip->FrameCount()) << step;
+        EXPECT_TRUE(std::equal(stepped.clip->Samples().begin(), stepped.clip->Samples().end(),
+                               whole.clip->Samples().begin()))
+            << step;
+    }
 }
 
 TEST_F(AudioClipTest, OneShotThatStartsLoudDoesNotRingAtItsEnd) {
