@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <unordered_map>
 
 #include "platform/core/Layers.h"
@@ -356,18 +355,25 @@ bool Assets::Exists(std::string_view path, std::string_view extension) {
 }
 
 std::optional<Json> Assets::ReadJson(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
     if (!in) {
         error = file.string() + ": cannot be read";
         return std::nullopt;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    Json parsed = Json::parse(buffer.str(), nullptr, false, true);
+    // In one read: copying through the stream buffer went a character at a
+    // time, which was most of a page's scene load.
+    std::string text(static_cast<std::size_t>(std::max<std::streamoff>(0, in.tellg())), '\0');
+    in.seekg(0);
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (!in) {
+        error = file.string() + ": cannot be read";
+        return std::nullopt;
+    }
+    Json parsed = Json::parse(text, nullptr, false, true);
     if (parsed.is_discarded()) {
         // Parse again with exceptions only to get the position for the message.
         try {
-            Json reparsed = Json::parse(buffer.str(), nullptr, true, true);
+            Json reparsed = Json::parse(text, nullptr, true, true);
             (void)reparsed;
         } catch (const std::exception& e) {
             error = file.string() + ": " + e.what();

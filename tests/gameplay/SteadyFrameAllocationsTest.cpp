@@ -9,6 +9,7 @@
 
 #include "audio/Audio.h"
 #include "gameplay/Gameplay.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Core.h"
 #include "platform/headless/AllocationCount.h"
 #include "platform/headless/HeadlessGame.h"
@@ -35,6 +36,9 @@ protected:
         core::PreferencesStore::SetFromText("GraphicsQuality=3", error);
         core::PersistedBase::ForgetAll();
         ASSERT_TRUE(core::SceneManager::LoadNow("GamePlay"));
+        // The music decodes beside the first frames and starts when it lands:
+        // once, before the count, not in the middle of it.
+        audio::AudioSystem::Current()->FinishPreloads();
         Frames(3);
         ASSERT_TRUE(GamePlayManager::me);
         GamePlayManager::me->CallMethod("Play");

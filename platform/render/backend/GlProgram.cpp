@@ -24,43 +24,43 @@ std::string InfoLog(GLuint object, bool isProgram) {
     return log.data();
 }
 
-GLuint Compile(GLenum stage, const std::string& source, std::string& error) {
+// No status query here: each one waits for that compile to finish (in a
+// browser, a round trip to its GPU process). The link's status covers both
+// stages, and a failed stage's log still says why.
+GLuint Compile(GLenum stage, const std::string& source) {
     const GLuint shader = glCreateShader(stage);
     const char* text = source.c_str();
     glShaderSource(shader, 1, &text, nullptr);
     glCompileShader(shader);
+    return shader;
+}
+
+std::string CompileError(GLuint shader, const char* stage) {
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        error = std::string(stage == GL_VERTEX_SHADER ? "vertex" : "fragment") +
-                " shader: " + InfoLog(shader, false);
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
+    return ok ? std::string() : std::string(stage) + " shader: " + InfoLog(shader, false);
 }
 
 }  // namespace
 
 std::unique_ptr<GlProgram> GlProgram::Build(const std::string& vertexSource,
                                             const std::string& fragmentSource, std::string& error) {
-    const GLuint vertex = Compile(GL_VERTEX_SHADER, vertexSource, error);
-    if (!vertex) return nullptr;
-    const GLuint fragment = Compile(GL_FRAGMENT_SHADER, fragmentSource, error);
-    if (!fragment) {
-        glDeleteShader(vertex);
-        return nullptr;
-    }
+    const GLuint vertex = Compile(GL_VERTEX_SHADER, vertexSource);
+    const GLuint fragment = Compile(GL_FRAGMENT_SHADER, fragmentSource);
     const GLuint program = glCreateProgram();
     glAttachShader(program, vertex);
     glAttachShader(program, fragment);
     glLinkProgram(program);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
     GLint ok = GL_FALSE;
     glGetProgramiv(program, GL_LINK_STATUS, &ok);
     if (!ok) {
-        error = "link: " + InfoLog(program, true);
+        error = CompileError(vertex, "vertex");
+        if (error.empty()) error = CompileError(fragment, "fragment");
+        if (error.empty()) error = "link: " + InfoLog(program, true);
+    }
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    if (!ok) {
         glDeleteProgram(program);
         return nullptr;
     }
