@@ -107,8 +107,13 @@ void AudioSystem::EndFrame() {
     Entry& entry = *queue_.front();
     if (!entry.slices)
         entry.slices = std::make_unique<ClipDecoder>(entry.file, device_.SampleRate());
-    if (!entry.slices->Step(kFramesPerSlice)) return;
     queue_.pop_front();
+    if (!entry.slices->Step(kFramesPerSlice)) {
+        // A long sound goes behind the others after each slice, so the short
+        // effects queued after the music are ready within the first frames.
+        queue_.push_back(&entry);
+        return;
+    }
     Finish(entry.file, entry, DecodeNow(entry));
 }
 

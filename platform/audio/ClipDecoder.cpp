@@ -129,7 +129,12 @@ bool ClipDecoder::Step(std::size_t frames) {
         vorbis_, channels_, samples_.data() + before, static_cast<int>(wanted));
     samples_.resize(before +
                     static_cast<std::size_t>(decoded) * static_cast<std::size_t>(channels_));
-    if (decoded > 0) return false;
+    // Fewer than asked for, or all the last page promised: the end, without
+    // a step that only finds it.
+    const std::size_t total = samples_.size() / static_cast<std::size_t>(channels_);
+    if (static_cast<std::size_t>(decoded) == frames &&
+        (expectedFrames_ == 0 || total < expectedFrames_))
+        return false;
     stb_vorbis_close(vorbis_);
     vorbis_ = nullptr;
     // The last page says where the sound ends; its last block may decode past that.

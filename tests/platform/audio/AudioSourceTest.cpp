@@ -123,8 +123,8 @@ TEST(AudioSource, OneShotsPlayAtTheSourceVolumeTimesTheScale) {
 // The page's way: sounds decode in slices at the end of each frame. The music
 // a scene starts with is still decoding after the first frame; the source
 // counts as playing and starts it once the last slice is in, with the same
-// samples a decode of the whole file gives. An effect asked for meanwhile
-// does not wait behind it.
+// samples a decode of the whole file gives. An effect queued behind it is
+// ready first, and one asked for meanwhile comes at once.
 TEST(AudioSource, MusicDecodingInFrameSlicesHoldsUpNoFrameAndStartsWhenReady) {
     SoundGame game;
     game.WriteScene("Music", {SourceNode("Music", {{"clip", "sounds/music"}, {"loop", true}})});
@@ -132,22 +132,25 @@ TEST(AudioSource, MusicDecodingInFrameSlicesHoldsUpNoFrameAndStartsWhenReady) {
     audio::AudioSystem& system = SoundGame::Sound();
     system.DecodeInFrameSlices();
     ASSERT_TRUE(game.LoadScene("Music"));
+    system.Preload("sounds/tap");
     auto* music = core::GameObject::Find("Music")->GetComponent<audio::AudioSource>();
     EXPECT_TRUE(music->isPlaying());
     game.Frames(1);
     EXPECT_FALSE(system.Decoded("sounds/music")) << "the first frame came without the music";
+    game.Frames(1);
+    EXPECT_TRUE(system.Decoded("sounds/tap")) << "the short one goes first";
 
     system.PlayOneShot("sounds/coin", 1);
     ASSERT_EQ(system.recentOneShots().size(), 1u);
-    EXPECT_FALSE(system.Decoded("sounds/music"));
 
     const auto fresh = audio::AudioClip::Load(audio::SoundFile("sounds/music").string(),
                                               system.device().SampleRate());
     ASSERT_TRUE(fresh.Ok()) << fresh.error;
-    const auto slices = static_cast<int>(fresh.clip->FrameCount() / system.kFramesPerSlice) + 1;
+    const auto slices = static_cast<int>((fresh.clip->FrameCount() + system.kFramesPerSlice - 1) /
+                                         system.kFramesPerSlice);
     game.Frames(slices - 2);
     EXPECT_FALSE(system.Decoded("sounds/music")) << "a slice at a time";
-    game.Frames(2);
+    game.Frames(1);
     ASSERT_TRUE(system.Decoded("sounds/music"));
     EXPECT_TRUE(music->isPlaying());
     const auto clip = system.Clip("sounds/music");
