@@ -8,6 +8,8 @@
 // programs write then: the time and ratio reported) and to the exit (the
 // *_exit_ms counters), which adds tearing down what the run built.
 // Without a display both use SDL's offscreen driver; under xvfb-run a real window.
+// ARCHERY_START_GAME=PATH times another build of the game in place of this
+// one, so an older binary and a newer one can be run in turn.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -74,8 +76,9 @@ std::vector<std::string> Game(bool headless) {
         (std::filesystem::temp_directory_path() / "archery-start-bench").string();
     std::filesystem::remove_all(data);  // every start is a first start
     // Debug level for the first frame's line; nothing else the start writes at it.
-    std::vector<std::string> args{ARCHERY_GAME, "--frames",    "1",    "--data-dir",
-                                  data,         "--log-level", "debug"};
+    const char* other = std::getenv("ARCHERY_START_GAME");
+    std::vector<std::string> args{
+        other ? other : ARCHERY_GAME, "--frames", "1", "--data-dir", data, "--log-level", "debug"};
     if (headless) args.emplace_back("--headless");
     return args;
 }

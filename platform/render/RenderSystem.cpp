@@ -68,7 +68,9 @@ RenderSystem::RenderSystem(const core::EngineOptions& options) : options_(option
         core::LogError("no window: ", error);
         return;
     }
-    auto device = GlRenderDevice::Create(error);
+    GlDeviceOptions deviceOptions;
+    deviceOptions.reportError = [](const std::string& e) { core::LogError("renderer: ", e); };
+    auto device = GlRenderDevice::Create(error, deviceOptions);
     if (!device) {
         core::LogError("no renderer: ", error);
         window_.reset();

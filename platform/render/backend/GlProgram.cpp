@@ -68,10 +68,23 @@ std::unique_ptr<GlProgram> GlProgram::Build(const std::string& vertexSource,
 }
 
 GlProgram::~GlProgram() {
-    glDeleteProgram(id_);
+    if (id_) glDeleteProgram(id_);
+}
+
+bool LazyGlProgram::Build() {
+    if (program_) return false;
+    const ShaderPair sources = sources_();
+    std::string error;
+    program_ = GlProgram::Build(sources.vertex, sources.fragment, error);
+    if (!program_) {
+        if (report_) report_(name_ + " " + error);
+        program_ = GlProgram::None();
+    }
+    return true;
 }
 
 GLint GlProgram::Location(const char* name) {
+    if (!id_) return -1;  // a stand-in: setting nothing is right
     auto found = locations_.find(std::string_view(name));
     if (found == locations_.end()) {
         found = locations_.emplace(name, glGetUniformLocation(id_, name)).first;

@@ -2,6 +2,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <functional>
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -10,6 +11,8 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+
+#include "platform/render/backend/GlShaderSources.h"
 
 namespace render {
 
@@ -20,6 +23,10 @@ public:
     [[nodiscard]] static std::unique_ptr<GlProgram> Build(const std::string& vertexSource,
                                                           const std::string& fragmentSource,
                                                           std::string& error);
+    // Stands in for one that failed to build: its draws show nothing.
+    [[nodiscard]] static std::unique_ptr<GlProgram> None() {
+        return std::unique_ptr<GlProgram>(new GlProgram(0));
+    }
     ~GlProgram();
     GlProgram(const GlProgram&) = delete;
     GlProgram& operator=(const GlProgram&) = delete;
@@ -50,6 +57,36 @@ private:
 
     GLuint id_;
     std::unordered_map<std::string, GLint, NameHash, std::equal_to<>> locations_;
+};
+
+// A program compiled the first time something is drawn with it, or earlier
+// through Build: a start then waits only for the programs its first frame
+// draws with. One that fails to compile says why once (through the reporter)
+// and draws nothing.
+class LazyGlProgram {
+public:
+    using Reporter = std::function<void(const std::string& error)>;
+
+    LazyGlProgram() = default;
+    LazyGlProgram(std::string name, std::function<ShaderPair()> sources, Reporter report)
+        : name_(std::move(name)), sources_(std::move(sources)), report_(std::move(report)) {}
+
+    GlProgram& operator*() { return Get(); }
+    GlProgram* operator->() { return &Get(); }
+    // Compiles it now unless that was done; true when this call did it.
+    bool Build();
+    bool built() const { return program_ != nullptr; }
+
+private:
+    GlProgram& Get() {
+        Build();
+        return *program_;
+    }
+
+    std::string name_;
+    std::function<ShaderPair()> sources_;
+    Reporter report_;
+    std::unique_ptr<GlProgram> program_;
 };
 
 }  // namespace render

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/ext/matrix_transform.hpp>
@@ -235,34 +236,34 @@ std::unique_ptr<GlRenderDevice> GlRenderDevice::Create(std::string& error,
     std::unique_ptr<GlRenderDevice> device(new GlRenderDevice(dialect, checked));
     device->maxSamples_ = maxSamples;
     device->textureSwizzle_ = !std::strstr(version, "WebGL");
-    if (!device->Init(error)) return nullptr;
+    device->Init();
     return device;
 }
 
-bool GlRenderDevice::Init(std::string& error) {
-    auto build = [&](const ShaderPair& pair, std::unique_ptr<GlProgram>& out, const char* name) {
-        out = GlProgram::Build(pair.vertex, pair.fragment, error);
-        if (!out) error = std::string(name) + " " + error;
-        return out != nullptr;
+void GlRenderDevice::Init() {
+    LazyGlProgram::Reporter report = options_.reportError;
+    if (!report) report = [](const std::string& e) { std::fprintf(stderr, "%s\n", e.c_str()); };
+    const GlDialect d = dialect_;
+    auto define = [&](LazyGlProgram& program, std::string name,
+                      std::function<ShaderPair()> sources) {
+        program = LazyGlProgram(std::move(name), std::move(sources), report);
+        programs_.push_back(&program);
     };
-    for (int post = 0; post < 2; ++post) {
-        for (int unlit = 0; unlit < 2; ++unlit) {
-            for (int shadows = 0; shadows < 2; ++shadows) {
-                if (!build(MeshShader(dialect_, unlit, shadows, post),
-                           meshPrograms_[unlit][shadows][post], "mesh"))
-                    return false;
+    // Nothing compiles here: each program when it is first drawn with.
+    for (bool post : {false, true}) {
+        for (bool unlit : {false, true}) {
+            for (bool shadows : {false, true}) {
+                define(meshPrograms_[unlit][shadows][post], "mesh",
+                       [=] { return MeshShader(d, unlit, shadows, post); });
             }
         }
-        if (!build(WorldQuadShader(dialect_, post), worldQuadPrograms_[post], "world quad") ||
-            !build(SkyShader(dialect_, post), skyPrograms_[post], "sky"))
-            return false;
+        define(worldQuadPrograms_[post], "world quad", [=] { return WorldQuadShader(d, post); });
+        define(skyPrograms_[post], "sky", [=] { return SkyShader(d, post); });
     }
-    if (!build(ShadowDepthShader(dialect_), shadowProgram_, "shadow") ||
-        !build(OverlayShader(dialect_, false), overlayPrograms_[0], "overlay") ||
-        !build(OverlayShader(dialect_, true), overlayPrograms_[1], "plain overlay") ||
-        !build(RadialBlurShader(dialect_), radialBlurProgram_, "radial blur")) {
-        return false;
-    }
+    define(shadowProgram_, "shadow", [=] { return ShadowDepthShader(d); });
+    define(overlayPrograms_[0], "overlay", [=] { return OverlayShader(d, false); });
+    define(overlayPrograms_[1], "plain overlay", [=] { return OverlayShader(d, true); });
+    define(radialBlurProgram_, "radial blur", [=] { return RadialBlurShader(d); });
 
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -287,7 +288,6 @@ bool GlRenderDevice::Init(std::string& error) {
         MakeTexture(dot.Width(), dot.Height(), dot.Pixels().data(), {.mipmaps = false});
 
     EnsureShadowMap(256);
-    return true;
 }
 
 void GlRenderDevice::EnsureShadowMap(int size) {
@@ -497,6 +497,18 @@ void GlRenderDevice::Render(const FrameDesc& frame) {
     }
     DrawOverlay(frame);
     glBindVertexArray(0);
+    // The first picture waited only for its own programs; the rest follow,
+    // one a frame, before anything needs them.
+    if (firstFrameDrawn_) {
+        while (nextProgramToBuild_ < programs_.size() && !programs_[nextProgramToBuild_]->Build())
+            ++nextProgramToBuild_;
+    }
+    firstFrameDrawn_ = true;
+}
+
+int GlRenderDevice::ProgramsBuilt() const {
+    return int(std::count_if(programs_.begin(), programs_.end(),
+                             [](const LazyGlProgram* p) { return p->built(); }));
 }
 
 void GlRenderDevice::Blit(GLuint from, glm::ivec2 fromSize, GLuint to, glm::ivec2 toSize) {
@@ -938,9 +950,9 @@ void GlRenderDevice::DrawOverlay(const FrameDesc& frame) {
     Stream(overlayBuffer_, overlay_.Vertices());
     glActiveTexture(GL_TEXTURE0);
     const GLuint atlasOrWhite = atlas_ ? atlasTexture_ : whiteTexture_;
-    const GlProgram* current = overlayPrograms_[0].get();
+    const GlProgram* current = &*overlayPrograms_[0];
     for (const OverlayBatch& batch : overlay_.Batches()) {
-        if (const GlProgram* wanted = overlayPrograms_[batch.plain].get(); wanted != current) {
+        if (const GlProgram* wanted = &*overlayPrograms_[batch.plain]; wanted != current) {
             wanted->Use();
             current = wanted;
         }

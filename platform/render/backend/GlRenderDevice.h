@@ -3,6 +3,8 @@
 #include <GLES3/gl3.h>
 
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -22,6 +24,8 @@ struct GlDeviceOptions {
     // The largest shadow map; a small view or a light asking for less gets a
     // smaller one (see DirectionalLight::shadowResolution).
     int shadowMapSize = 1024;
+    // Where a shader that fails to compile is reported (standard error if none).
+    std::function<void(const std::string& error)> reportError = nullptr;
 };
 
 // Draws frames with the GL or GLES context current on this thread. Opaque
@@ -47,6 +51,9 @@ public:
     void Render(const FrameDesc& frame) override;
     Image ReadPixels() override;
     RenderStats LastFrameStats() const override { return stats_; }
+    // Programs compiled so far, of how many there are.
+    int ProgramsBuilt() const;
+    int ProgramCount() const { return int(programs_.size()); }
 
 private:
     struct GpuMesh {
@@ -99,7 +106,7 @@ private:
 
     GlRenderDevice(GlDialect dialect, const GlDeviceOptions& options)
         : dialect_(dialect), options_(options) {}
-    bool Init(std::string& error);
+    void Init();
     void PreparePost(const FrameDesc& frame);
     void SetPostUniforms(GlProgram& program, glm::ivec2 screenSize) const;
     void EnsureShadowMap(int size);
@@ -133,12 +140,17 @@ private:
     std::unordered_map<uint32_t, GpuTexture> textures_;
 
     // [post] indexes the variants with the colour effects drawn in.
-    std::unique_ptr<GlProgram> meshPrograms_[2][2][2];  // [unlit][shadows][post]
-    std::unique_ptr<GlProgram> shadowProgram_;
-    std::unique_ptr<GlProgram> worldQuadPrograms_[2];
-    std::unique_ptr<GlProgram> skyPrograms_[2];
-    std::unique_ptr<GlProgram> overlayPrograms_[2];  // [plain]
-    std::unique_ptr<GlProgram> radialBlurProgram_;
+    LazyGlProgram meshPrograms_[2][2][2];  // [unlit][shadows][post]
+    LazyGlProgram shadowProgram_;
+    LazyGlProgram worldQuadPrograms_[2];
+    LazyGlProgram skyPrograms_[2];
+    LazyGlProgram overlayPrograms_[2];  // [plain]
+    LazyGlProgram radialBlurProgram_;
+    // Every program, in the order the frames after the first compile those
+    // not drawn with yet, one a frame, so none waits for a later first use.
+    std::vector<LazyGlProgram*> programs_;
+    size_t nextProgramToBuild_ = 0;
+    bool firstFrameDrawn_ = false;
 
     GLuint instanceBuffer_ = 0;
     GLuint worldQuadVao_ = 0, worldQuadBuffer_ = 0;

@@ -464,6 +464,35 @@ TEST_F(GlRenderDeviceTest, MultisampledFramesReachTheScreenWithAndWithoutPostEff
     }
 }
 
+// A start waits only for the programs its first frame draws with; the rest
+// follow one a frame, and every one of them draws (here, with the sky and
+// colour effects the later frames add).
+TEST_F(GlRenderDeviceTest, ProgramsCompileWhenFirstDrawnAndTheRestOneAFrameAfter) {
+    std::string error;
+    auto device = GlRenderDevice::Create(error);
+    ASSERT_TRUE(device) << error;
+    EXPECT_EQ(device->ProgramsBuilt(), 0);
+    const MeshHandle cube = device->CreateMesh(BoxMesh());
+    FrameDesc frame = Frame();
+    frame.items.push_back(Unlit(cube, {0, 0, 5}, {1, 0, 0, 1}));
+    device->Render(frame);
+    EXPECT_EQ(device->ProgramsBuilt(), 1);  // the unlit mesh; a flat background needs none
+    EXPECT_EQ(At(device->ReadPixels(), 64, 64), kRed);
+
+    frame.cameras[0].clear = ClearFlags::Sky;
+    frame.postEffects.push_back(ColorGradeEffect{});
+    int built = device->ProgramsBuilt();
+    for (int i = 1; i < device->ProgramCount() + 2; ++i) {
+        device->Render(frame);
+        EXPECT_LE(device->ProgramsBuilt(), built + 3) << "frame " << i;  // its own two and one more
+        built = device->ProgramsBuilt();
+        const Image image = device->ReadPixels();
+        EXPECT_GT(At(image, 64, 64).r, 150) << "frame " << i;
+        EXPECT_NE(At(image, 2, 2), glm::ivec3(0)) << "frame " << i;  // the sky
+    }
+    EXPECT_EQ(device->ProgramsBuilt(), device->ProgramCount());
+}
+
 // The quality setting asks for edge smoothing frame by frame, from a device made without it.
 TEST_F(GlRenderDeviceTest, AFrameAsksForEdgeSmoothingAndGetsHardEdgesAgainWithout) {
     FrameDesc frame = Frame();
