@@ -1,8 +1,13 @@
 #include "platform/core/Assets.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
 #include <fstream>
 #include <map>
+#include <mutex>
+#include <set>
+#include <thread>
 #include <unordered_map>
 
 #include "platform/core/Layers.h"
@@ -354,7 +359,9 @@ bool Assets::Exists(std::string_view path, std::string_view extension) {
     return std::filesystem::is_regular_file(FileOf(path, extension), ec);
 }
 
-std::optional<Json> Assets::ReadJson(const std::filesystem::path& file, std::string& error) {
+namespace {
+
+std::optional<Json> ReadJsonFile(const std::filesystem::path& file, std::string& error) {
     std::ifstream in(file, std::ios::binary | std::ios::ate);
     if (!in) {
         error = file.string() + ": cannot be read";
@@ -383,6 +390,121 @@ std::optional<Json> Assets::ReadJson(const std::filesystem::path& file, std::str
         return std::nullopt;
     }
     return parsed;
+}
+
+void CollectTemplatePaths(const Json& node, std::vector<std::string>& paths) {
+    if (node.is_object()) {
+        for (auto it = node.begin(); it != node.end(); ++it) {
+            if (it.key() == "template" && it->is_string()) {
+                paths.push_back(it->get<std::string>());
+            } else {
+                CollectTemplatePaths(*it, paths);
+            }
+        }
+    } else if (node.is_array()) {
+        for (const Json& child : node) CollectTemplatePaths(child, paths);
+    }
+}
+
+struct Prefetcher {
+    enum class State { Queued, Reading, Read, Taken };
+    struct File {
+        State state = State::Queued;
+        std::optional<Json> json;
+        std::string error;
+    };
+    std::mutex mutex;
+    std::condition_variable read;
+    bool active = false;
+    std::filesystem::path root;
+    std::set<std::string, std::less<>> cachedTemplates;  // already parsed: not read again
+    std::map<std::string, File, std::less<>> files;      // by the file's path
+    std::deque<std::string> queue;
+    std::thread worker;
+
+    void ReadQueued() {
+        std::unique_lock lock(mutex);
+        while (!queue.empty()) {
+            const std::string name = std::move(queue.front());
+            queue.pop_front();
+            File& file = files[name];
+            if (file.state != State::Queued) continue;  // the main thread took it
+            file.state = State::Reading;
+            lock.unlock();
+            std::string error;
+            std::optional<Json> json = ReadJsonFile(name, error);
+            std::vector<std::string> templates;
+            if (json) CollectTemplatePaths(*json, templates);
+            lock.lock();
+            file.json = std::move(json);
+            file.error = std::move(error);
+            file.state = State::Read;
+            for (const std::string& path : templates) {
+                if (cachedTemplates.count(path)) continue;
+                std::string next = (root / (path + ".json")).string();
+                if (files.try_emplace(next).second) queue.push_back(std::move(next));
+            }
+            read.notify_all();
+        }
+    }
+
+    // False when the caller reads the file itself, which the worker then leaves alone.
+    bool Take(const std::string& name, std::optional<Json>& json, std::string& error) {
+        std::unique_lock lock(mutex);
+        if (!active) return false;
+        File& file = files[name];
+        if (file.state == State::Queued || file.state == State::Taken) {
+            file.state = State::Taken;
+            return false;
+        }
+        read.wait(lock, [&] { return file.state == State::Read; });
+        json = std::move(file.json);
+        error = std::move(file.error);
+        file.state = State::Taken;
+        return true;
+    }
+};
+
+Prefetcher& ThePrefetcher() {
+    static Prefetcher prefetcher;
+    return prefetcher;
+}
+
+}  // namespace
+
+std::optional<Json> Assets::ReadJson(const std::filesystem::path& file, std::string& error) {
+    std::optional<Json> json;
+    if (ThePrefetcher().Take(file.string(), json, error)) return json;
+    return ReadJsonFile(file, error);
+}
+
+void Assets::PrefetchScene(std::string_view scene) {
+#ifndef __EMSCRIPTEN__  // a page has one thread, and reading there is no slower
+    EndPrefetch();
+    Prefetcher& p = ThePrefetcher();
+    std::lock_guard lock(p.mutex);
+    p.active = true;
+    p.root = RootPath();
+    p.cachedTemplates.clear();
+    for (const auto& [path, t] : TemplateCache()) p.cachedTemplates.insert(path);
+    std::string file = FileOf("Scenes/" + std::string(scene)).string();
+    p.files.try_emplace(file);
+    p.queue.push_back(std::move(file));
+    p.worker = std::thread([&p] { p.ReadQueued(); });
+#else
+    (void)scene;
+#endif
+}
+
+void Assets::EndPrefetch() {
+    Prefetcher& p = ThePrefetcher();
+    {
+        std::lock_guard lock(p.mutex);
+        p.active = false;
+        p.queue.clear();
+    }
+    if (p.worker.joinable()) p.worker.join();
+    p.files.clear();
 }
 
 const Template* Assets::LoadTemplate(std::string_view path) {

@@ -87,15 +87,6 @@ bool Engine::Start() {
     Assets::SetRoot(options_.assetDir.empty() ? std::filesystem::path(ARCHERY_ASSET_DIR)
                                               : options_.assetDir);
 
-    const std::filesystem::path dataDir =
-        options_.dataDir.empty() ? DataFolder::Default() : options_.dataDir;
-    PreferencesStore::Open(dataDir / "preferences.db");
-    PersistedBase::ForgetAll();
-    for (const auto& assignment : options_.setPrefs) {
-        std::string error;
-        if (!PreferencesStore::SetFromText(assignment, error)) LogError("--set-pref: ", error);
-    }
-
     Layers::ResetToDefaults();
     std::string error;
     std::string startScene = options_.scene;
@@ -111,6 +102,19 @@ bool Engine::Start() {
         if (startScene.empty()) startScene = settings->value("startScene", std::string());
     } else {
         LogWarning(error, "; using default layers and no build list");
+    }
+    // The scene's files are parsed beside the preferences' first syncs and the window.
+    if (!startScene.empty()) Assets::PrefetchScene(startScene);
+    struct EndPrefetchOnReturn {
+        ~EndPrefetchOnReturn() { Assets::EndPrefetch(); }
+    } endPrefetch;
+
+    const std::filesystem::path dataDir =
+        options_.dataDir.empty() ? DataFolder::Default() : options_.dataDir;
+    PreferencesStore::Open(dataDir / "preferences.db");
+    PersistedBase::ForgetAll();
+    for (const auto& assignment : options_.setPrefs) {
+        if (!PreferencesStore::SetFromText(assignment, error)) LogError("--set-pref: ", error);
     }
 
     Screen::SetSize(options_.width, options_.height);

@@ -109,6 +109,46 @@ TEST(AssetFiles, FieldsReferencesNestedTemplatesAndOverrides) {
     EXPECT_EQ(copied->count, 3);
 }
 
+// The start scene's files are parsed ahead on a worker: the scene builds as
+// from a plain read (nested templates, a broken one named in its error), and
+// once the start is over a file rewritten on disk is read as it is now.
+TEST(AssetFiles, TheStartSceneBuildsFromFilesReadAheadAndLaterReadsSeeTheDisk) {
+    EngineOptions options;
+    options.scene = "Start";
+    HeadlessGame game({}, options);
+    game.WriteAsset("Props/Lid",
+                    R"({"name": "Lid", "components": [{"type": "Recorder", "label": "lid"}]})");
+    game.WriteAsset("Props/Crate", R"({"name": "Crate", "children": [{"template": "Props/Lid"}]})");
+    game.WriteAsset("Props/Broken", R"({"name": "Broken", )");
+    game.WriteAsset("Scenes/Start", R"({"objects": [
+        {"name": "A", "template": "Props/Crate"}, {"name": "B", "template": "Props/Crate"},
+        {"name": "C", "template": "Props/Broken"}]})");
+    Log::StartCapture();
+    EXPECT_FALSE(game.Start());  // the broken template fails the load; the rest is built
+    const std::string log = Log::StopCapture();
+    EXPECT_NE(log.find("Broken.json: [json.exception.parse_error"), std::string::npos) << log;
+    for (const char* name : {"A", "B"}) {
+        GameObject* crate = GameObject::Find(name);
+        ASSERT_NE(crate, nullptr) << name;
+        Transform* lid = crate->transform().Find("Lid");
+        ASSERT_NE(lid, nullptr) << name;
+        EXPECT_EQ(lid->gameObject().GetComponent<Recorder>()->label, "lid");
+    }
+    EXPECT_EQ(GameObject::Find("C"), nullptr);
+
+    game.WriteAsset("Props/Lid",
+                    R"({"name": "Lid", "components": [{"type": "Recorder", "label": "new"}]})");
+    Assets::ClearCache();
+    EXPECT_FALSE(game.LoadScene("Start"));
+    EXPECT_EQ(GameObject::Find("A")
+                  ->transform()
+                  .Find("Lid")
+                  ->gameObject()
+                  .GetComponent<Recorder>()
+                  ->label,
+              "new");
+}
+
 TEST(AssetFiles, ErrorsNameTheFileTheObjectAndTheField) {
     HeadlessGame game;
     game.WriteAsset("Scenes/Bad", R"({"objects": [
