@@ -1,11 +1,16 @@
 // Every fuzz target on its seeds and on each input a campaign found: a crash
 // once found stays a test.
 #include <gtest/gtest.h>
+#include <pthread.h>
 
+#include <atomic>
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/fuzz/FuzzTargets.h"
@@ -23,6 +28,11 @@ std::vector<std::filesystem::path> InputsOf(const std::string& target) {
     return inputs;
 }
 
+std::string Contents(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 class FuzzReplay : public ::testing::TestWithParam<fuzz::Target> {};
 
 TEST_P(FuzzReplay, SeedsAndFoundInputsRunCleanly) {
@@ -30,14 +40,43 @@ TEST_P(FuzzReplay, SeedsAndFoundInputsRunCleanly) {
     EXPECT_FALSE(inputs.empty()) << "every target has seeds";
     for (const auto& file : inputs) {
         SCOPED_TRACE(file.string());
-        std::ifstream in(file, std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)),
-                                std::istreambuf_iterator<char>());
+        const std::string bytes = Contents(file);
         EXPECT_EQ(GetParam().run(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), 0);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, FuzzReplay, ::testing::ValuesIn(fuzz::kTargets),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// libFuzzer's timer interrupts the fuzzing thread every few seconds; a wait
+// cut short by a signal is not the service failing to answer.
+TEST(FuzzServiceRequest, SignalsWhileWaitingForAnAnswerAreNotAHang) {
+    struct sigaction interrupt {};
+    interrupt.sa_handler = [](int) {};  // no SA_RESTART: blocking calls return EINTR
+    struct sigaction before {};
+    ASSERT_EQ(sigaction(SIGUSR1, &interrupt, &before), 0);
+    const pthread_t runner = pthread_self();
+    std::atomic<bool> done{false};
+    std::thread interrupter([&] {
+        while (!done) {
+            pthread_kill(runner, SIGUSR1);
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    });
+    const auto inputs = InputsOf("service_request");
+    int failed = 0;
+    for (int round = 0; round < 100; ++round) {
+        for (const auto& file : inputs) {
+            const std::string bytes = Contents(file);
+            if (fuzz::ServiceRequest(reinterpret_cast<const uint8_t*>(bytes.data()),
+                                     bytes.size()) != 0)
+                ++failed;
+        }
+    }
+    done = true;
+    interrupter.join();
+    EXPECT_EQ(failed, 0);
+    sigaction(SIGUSR1, &before, nullptr);
+}
 
 }  // namespace

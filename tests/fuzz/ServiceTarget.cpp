@@ -6,11 +6,14 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "services/leaderboard/LeaderBoardService.h"
+#include "services/leaderboard/SqliteLeaderBoardStorage.h"
 #include "tests/fuzz/FuzzTargets.h"
 
 namespace fuzz {
@@ -25,14 +28,24 @@ LeaderBoardService& Service() {
                           ("archery-fuzz-board-" + std::to_string(getpid()) + ".db");
         std::filesystem::remove(file);
         std::string error;
-        auto started = LeaderBoardService::StartLocal(file.string(), kWriteCode, kReadCode, error);
-        if (!started) __builtin_trap();
+        auto storage = SqliteLeaderBoardStorage::Open(file.string(), error);
+        if (!storage) __builtin_trap();
+        // The game's local service, but with no request budget: thousands of
+        // requests a second from one address would otherwise be almost all
+        // 429s, and the inputs would never reach the handlers.
+        LeaderBoardService::Settings settings{"127.0.0.1", 0, kWriteCode, kReadCode, {}, {}};
+        settings.limits.threads = 2;
+        settings.limits.requestsPerSecond = 0;
+        auto started = std::make_unique<LeaderBoardService>(std::move(storage), settings);
+        if (!started->Start(error)) __builtin_trap();
         return started.release();  // serves until the process ends
     }();
     return *service;
 }
 
 // The whole answer; the request's end is told by closing our side for writing.
+// A signal (libFuzzer's timer fires every few seconds) interrupts a waiting
+// call with EINTR: that is neither an answer nor a hang, so the call goes on.
 std::string Exchange(int port, const std::string& request) {
     int s = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
@@ -44,25 +57,33 @@ std::string Exchange(int port, const std::string& request) {
     int attempts = 0;
     while (connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
         if (++attempts == 200) __builtin_trap();
-        close(s);  // a failed connect leaves the socket unusable
+        close(s);  // a failed or interrupted connect leaves the socket unusable
         usleep(10'000);
         s = socket(AF_INET, SOCK_STREAM, 0);
     }
     for (size_t sent = 0; sent < request.size();) {
         const ssize_t n = send(s, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         sent += static_cast<size_t>(n);
     }
     shutdown(s, SHUT_WR);
     std::string answer;
     char buffer[4096];
+    // The service hung on a request. Longer than the front's own read and
+    // idle time-outs (5 s), so a machine too busy to run the front for a
+    // while is not taken for a hang.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(15);
     for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            giveUp - std::chrono::steady_clock::now());
+        if (left.count() <= 0) __builtin_trap();
         pollfd ready{s, POLLIN, 0};
-        // The service hung on a request. Longer than the front's own read and
-        // idle time-outs (5 s), so a machine too busy to run the front for a
-        // while is not taken for a hang.
-        if (poll(&ready, 1, 15000) <= 0) __builtin_trap();
+        const int polled = poll(&ready, 1, static_cast<int>(left.count()));
+        if (polled < 0 && errno == EINTR) continue;
+        if (polled <= 0) __builtin_trap();
         const ssize_t n = recv(s, buffer, sizeof buffer, 0);
+        if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         answer.append(buffer, static_cast<size_t>(n));
     }
@@ -77,7 +98,7 @@ std::string Exchange(int port, const std::string& request) {
 }  // namespace
 
 int ServiceRequest(const uint8_t* data, size_t size) {
-    LeaderBoardService& service = Service();
+    const LeaderBoardService& service = Service();
     const std::string raw(reinterpret_cast<const char*>(data), size);
     // Mostly a path under a well-formed request, so the handlers are reached;
     // an input starting with '!' is the whole request, for the parser.
