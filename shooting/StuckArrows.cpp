@@ -143,7 +143,7 @@ void StuckArrows::Stick(const core::Vector3& point, const core::Vector3& directi
 void StuckArrows::PlaySurfaceSound(const core::GameObject& surface) {
     AudioManager* sounds = AudioManager::me.Get();
     if (!sounds) return;
-    if (surface.layer == core::Layers::NameToLayer("Ground"))
+    if (surface.layer() == core::Layers::NameToLayer("Ground"))
         sounds->BodyImpect(kEarthVolume);  // a dull thud into earth
     else
         sounds->Rock();

@@ -16,7 +16,7 @@ void OnBallChange::UpdateImage() {
     const std::string picture = BallSelection::PicturePath(BallSelection::selected);
     // A fresh reference each time: the picture is looked up anew, not taken from the old cache.
     if (myImage) myImage->sprite = ui::SpriteRef(picture);
-    if (mySprite) mySprite->sprite = picture;
+    if (mySprite) mySprite->SetSprite(picture);
 }
 
 void OnBallChange::OnDestroy() {

@@ -20,7 +20,7 @@ void CustomParticles::Create(const core::Vector3& point, const core::Vector3& lo
     if (setMaterial)
         for (core::Transform* piece : pieces)
             for (auto* renderer : piece->GetComponentsInChildren<render::MeshRenderer>(true))
-                renderer->material = *setMaterial;
+                renderer->SetMaterial(*setMaterial);
 
     core::Vector3 centre(0, 0, 0);
     for (core::Transform* piece : pieces) centre += piece->position();

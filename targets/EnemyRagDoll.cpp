@@ -20,17 +20,17 @@ bool OnlyDraws(const core::Transform& t) {
 }
 
 void CopyLook(const render::MeshRenderer& from, render::MeshRenderer& to) {
-    to.mesh = from.mesh;
-    to.size = from.size;
-    to.center = from.center;
-    to.material = from.material;
-    to.castShadows = from.castShadows;
+    to.SetMesh(from.mesh());
+    to.SetSize(from.size());
+    to.SetCenter(from.center());
+    to.SetMaterial(from.material());
+    to.SetCastShadows(from.castShadows());
 }
 
 // The piece rebuilt under `bone`, in the bone's layer, at the same local pose.
 void CopyPiece(const core::Transform& piece, core::Transform& bone) {
     core::GameObject* copy = core::GameObject::Create(piece.gameObject().name, &bone);
-    copy->layer = bone.gameObject().layer;
+    copy->SetLayer(bone.gameObject().layer());
     core::Transform& t = copy->transform();
     t.SetLocalPosition(piece.localPosition());
     t.SetLocalRotation(piece.localRotation());

@@ -123,7 +123,7 @@ render::FrameDesc BareFrame(render::RenderSystem& renderer) {
         const bool shown =
             bare.cameras.empty() || ((bare.cameras[0].cullingMask >> item.layer) & 1u);
         if (item.material.alphaBlended || !shown) continue;
-        const render::MeshData mesh = render::PrimitiveMesh(renderers[i]->mesh);
+        const render::MeshData mesh = render::PrimitiveMesh(renderers[i]->mesh());
         const auto base = uint32_t(merged.positions.size());
         const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
         for (size_t v = 0; v < mesh.positions.size(); ++v) {

@@ -35,7 +35,7 @@ public:
         game_.Start();
         Time::timeScale = 1;
         GameObject* ground = GameObject::Create("Ground");
-        ground->layer = Layers::NameToLayer("Ground");
+        ground->SetLayer(Layers::NameToLayer("Ground"));
         ground->transform().SetPosition({0, -0.5f, 0});
         ground->AddComponent<BoxCollider>()->SetSize({200, 1, 200});
         if (!props) {
@@ -179,7 +179,7 @@ void FrozenProps(benchmark::State& state) {
         GameObject* field = GameObject::Create("CrateField");
         GameObject* floor = GameObject::Create("Floor");
         floor->transform().SetParent(&field->transform());
-        floor->layer = Layers::NameToLayer("Ground");
+        floor->SetLayer(Layers::NameToLayer("Ground"));
         floor->transform().SetPosition({0, -0.5f, 80});
         floor->AddComponent<BoxCollider>()->SetSize({60, 1, 60});
         for (int i = 0; i < 800; ++i)

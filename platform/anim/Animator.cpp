@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/anim/AnimationSystem.h"
+#include "platform/core/ChangeList.h"
 
 namespace anim {
 
@@ -381,6 +382,7 @@ void Animator::WriteProperty(PropertyBinding& p, int count) {
         for (int k = 0; k < count; ++k) value.push_back(p.output[k]);
     }
     p.field->read(target, value, writeContext_);
+    core::LookChanges().Note(*target);  // a renderer's field written past its setter
 }
 
 }  // namespace anim

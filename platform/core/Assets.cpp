@@ -202,14 +202,14 @@ private:
                 if (layer < 0) {
                     ctx_.Error("unknown layer '" + v->get<std::string>() + "'");
                 } else {
-                    object.layer = layer;
+                    object.layer_ = layer;  // a new object: nothing has recorded it yet
                 }
             } else if (int layer = 0; detail::ReadWhole(*v, ctx_, layer)) {
                 if (layer < 0 || layer >= Layers::kCount) {
                     ctx_.Error("layer " + std::to_string(layer) + " outside 0.." +
                                std::to_string(Layers::kCount - 1));
                 } else {
-                    object.layer = layer;
+                    object.layer_ = layer;  // a new object: nothing has recorded it yet
                 }
             }
         }
@@ -604,7 +604,7 @@ Json Assets::ToJson(const GameObject& object) {
     Json node = Json::object();
     node["name"] = object.name;
     node["tag"] = object.tag;
-    node["layer"] = object.layer;
+    node["layer"] = object.layer();
     node["active"] = object.activeSelf();
     const Transform& t = object.transform();
     node["position"] = FieldCodec<Vector3>::Write(t.localPosition());

@@ -20,7 +20,7 @@ Json DumpObject(const GameObject& o, const std::string& path) {
     node["position"] = FieldCodec<Vector3>::Write(o.transform().position());
     node["eulerAngles"] = FieldCodec<Quaternion>::Write(o.transform().rotation());
     node["tag"] = o.tag;
-    node["layer"] = std::string(Layers::LayerToName(o.layer));
+    node["layer"] = std::string(Layers::LayerToName(o.layer()));
     Json components = Json::array();
     for (auto& c : o.components()) {
         if (c.get() == &o.transform()) continue;

@@ -1,5 +1,6 @@
 #include "platform/core/GameObject.h"
 
+#include "platform/core/ChangeList.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 
@@ -14,6 +15,11 @@ GameObject::~GameObject() {
 
 GameObject* GameObject::Create(std::string name, Transform* parent) {
     return World::Current().CreateObject(std::move(name), parent, false);
+}
+
+void GameObject::SetLayer(int layer) {
+    layer_ = layer;
+    LookChanges().Note(*this);
 }
 
 void GameObject::SetActive(bool active) {

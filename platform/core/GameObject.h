@@ -19,7 +19,9 @@ public:
 
     std::string name;
     std::string tag = "Untagged";
-    int layer = 0;
+    int layer() const { return layer_; }
+    // Noted as a look change: what is drawn records its layer.
+    void SetLayer(int layer);
 
     Transform& transform() const { return *transform_; }
     bool activeSelf() const { return activeSelf_; }
@@ -115,6 +117,7 @@ private:
     bool persistent_ = false;
     bool constructing_ = false;  // no moments fire while a template is being built
     size_t worldIndex_ = 0;
+    int layer_ = 0;
 };
 
 // Destroys at the end of the frame (or after `delay` seconds of scaled time).

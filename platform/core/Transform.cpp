@@ -2,53 +2,19 @@
 
 #include <algorithm>
 
+#include "platform/core/ChangeList.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/core/TransformChanges.h"
 #include "platform/core/World.h"
 
 namespace core {
 
 ARCHERY_CLASS(Transform);
 
-namespace TransformChanges {
-namespace {
-
-constexpr size_t kRoom = 1 << 14;  // far more than a stage's animated bones change in a frame
-Entry g_listed[kRoom];
-size_t g_count = 0;
-bool g_overflowed = true;  // nothing has read the changes before the first Clear
-
-}  // namespace
-
-std::span<const Entry> Listed() {
-    return g_overflowed ? std::span<const Entry>() : std::span<const Entry>(g_listed, g_count);
-}
-
-bool overflowed() {
-    return g_overflowed;
-}
-
-void Clear() {
-    g_count = 0;
-    g_overflowed = false;
-}
-
-void Note(uint32_t handleIndex, uint32_t handleGeneration) {
-    if (g_overflowed) return;
-    if (g_count == kRoom) {
-        g_overflowed = true;
-        return;
-    }
-    g_listed[g_count++] = {handleIndex, handleGeneration};
-}
-
-}  // namespace TransformChanges
-
 void Transform::Touch() {
     static uint64_t lastVersion = 0;  // one count for all transforms, see worldVersion
     version_ = ++lastVersion;
-    TransformChanges::Note(HandleIndex(), HandleGeneration());
+    TransformChanges().Note(*this);
 }
 
 void Transform::SetLocalPosition(const Vector3& p) {

@@ -27,7 +27,7 @@ GameObject* World::CreateObject(std::string name, Transform* parent, bool constr
     if (parent) {
         raw->transform_->parent_ = parent;
         parent->children_.push_back(raw->transform_);
-        raw->layer = parent->gameObject().layer;
+        raw->layer_ = parent->gameObject().layer_;
     }
     if (!constructing)
         UpdateActiveInHierarchy(*raw, parent ? parent->gameObject().activeInHierarchy() : true);

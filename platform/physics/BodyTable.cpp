@@ -510,7 +510,7 @@ void BodyTable::ApplySettings(BodyRecord& r, const Rigidbody& rigidbody) {
     if (const Transform* t = r.transform.Get()) {
         r.syncedPosition = t->position();
         r.syncedRotation = t->rotation();
-        r.syncedVersion = kNeverSynced;
+        Unsynced(rigidbody.record_, r);
         body.setWorldTransform(ToBt(r.syncedPosition, r.syncedRotation) * r.offset);
     }
     body.setInterpolationWorldTransform(body.getWorldTransform());
@@ -559,7 +559,7 @@ void BodyTable::RebuildSingle(BodyId id, BodyRecord& r) {
 
     r.syncedPosition = t.position();
     r.syncedRotation = t.rotation();
-    r.syncedVersion = kNeverSynced;
+    Unsynced(id, r);
     btTransform world = ToBt(r.syncedPosition, r.syncedRotation) * r.offset;
     r.object->setWorldTransform(world);
     r.object->setInterpolationWorldTransform(world);
@@ -607,36 +607,95 @@ bool BodyTable::SyncChildren(BodyRecord& r) {
 }
 
 void BodyTable::SyncPoses() {
-    for (uint32_t i = 0; i < records_.size(); ++i) {
-        BodyRecord& r = records_[i];
-        if (!r.used || !r.inWorld) continue;
-        const Transform* t = r.transform.Get();
-        if (!t) continue;
-        // Frozen props, the most bodies of a stage, stop here: nothing on
-        // their chain changed, so their pose is not even computed.
-        const uint64_t version = t->worldVersion();
-        if (version == r.syncedVersion && !r.hasChildBelow) continue;
-        r.syncedVersion = version;
-        Vector3 position = t->position();
-        Quaternion rotation = t->rotation();
-        bool moved = position != r.syncedPosition || rotation != r.syncedRotation;
-        bool reshaped = r.hasChildBelow && SyncChildren(r);
-        if (!moved && !reshaped) continue;
-        r.syncedPosition = position;
-        r.syncedRotation = rotation;
-        btTransform world = ToBt(position, rotation) * r.offset;
-        btCollisionObject& object = *r.object;
-        object.setWorldTransform(world);
-        if (btRigidBody* body = r.body()) {
-            // A simulated body is placed, not swept; a kinematic one moves there over the step.
-            if (!body->isKinematicObject()) object.setInterpolationWorldTransform(world);
-            body->activate(true);
-        } else if (r.kind == BodyKind::Trigger) {
-            object.setActivationState(ACTIVE_TAG);
-            awakeTriggers_.push_back({i, r.generation});
-        }
-        bullet_.world().updateSingleAabb(&object);
+    ++syncNumber_;
+    const bool listed =
+        core::TransformChanges().Read(movedRead_, [&](const core::ChangeList::Entry& e) {
+            if (const auto* t = static_cast<const Transform*>(e.Resolve())) ListBodiesBelow(*t);
+        });
+    if (listed) {
+        for (uint32_t i : toSync_) SyncPose(i);
+    } else {
+        // More moved than the list holds: every body checks its transform's version.
+        for (uint32_t i = 0; i < records_.size(); ++i) SyncPose(i);
     }
+    toSync_.clear();
+}
+
+void BodyTable::ListBodiesBelow(const Transform& t) {
+    // A transform changes several times a step (an animated bone: position,
+    // then rotation), and a parent's walk covers its children: each subtree once.
+    const uint32_t index = t.HandleIndex();
+    if (index >= walkedInSync_.size())
+        walkedInSync_.resize(std::max<size_t>(index + 1, walkedInSync_.capacity()), 0);
+    if (walkedInSync_[index] == syncNumber_) return;
+    walkedInSync_[index] = syncNumber_;
+    // A collider below its body's object lists that body too: its shape follows the child.
+    for (const auto& c : t.gameObject().components()) {
+        switch (KindOf(c->classInfo(), *c)) {
+            case ComponentKind::Collider:
+                ListForSync(static_cast<const Collider&>(*c).placedIn_);
+                break;
+            case ComponentKind::Rigidbody:
+                ListForSync(static_cast<const Rigidbody&>(*c).record_);
+                break;
+            case ComponentKind::Other:
+                break;
+        }
+    }
+    for (const Transform* child : t.children()) ListBodiesBelow(*child);
+}
+
+BodyTable::ComponentKind BodyTable::KindOf(const core::ClassInfo& info, const core::Component& c) {
+    // Casting every component of every moved object costs more than the
+    // rest of the walk; a class is asked once.
+    auto [it, added] = kindOfClass_.try_emplace(&info, ComponentKind::Other);
+    if (added)
+        it->second = dynamic_cast<const Collider*>(&c)    ? ComponentKind::Collider
+                     : dynamic_cast<const Rigidbody*>(&c) ? ComponentKind::Rigidbody
+                                                          : ComponentKind::Other;
+    return it->second;
+}
+
+void BodyTable::ListForSync(BodyId id) {
+    BodyRecord* r = Get(id);
+    if (!r || r->listedInSync == syncNumber_) return;
+    r->listedInSync = syncNumber_;
+    toSync_.push_back(id.index);
+}
+
+void BodyTable::Unsynced(BodyId id, BodyRecord& r) {
+    r.syncedVersion = kNeverSynced;
+    toSync_.push_back(id.index);
+}
+
+void BodyTable::SyncPose(uint32_t i) {
+    BodyRecord& r = records_[i];
+    if (!r.used || !r.inWorld) return;
+    const Transform* t = r.transform.Get();
+    if (!t) return;
+    // Nothing on its chain changed, so its pose is not even computed.
+    const uint64_t version = t->worldVersion();
+    if (version == r.syncedVersion && !r.hasChildBelow) return;
+    r.syncedVersion = version;
+    Vector3 position = t->position();
+    Quaternion rotation = t->rotation();
+    bool moved = position != r.syncedPosition || rotation != r.syncedRotation;
+    bool reshaped = r.hasChildBelow && SyncChildren(r);
+    if (!moved && !reshaped) return;
+    r.syncedPosition = position;
+    r.syncedRotation = rotation;
+    btTransform world = ToBt(position, rotation) * r.offset;
+    btCollisionObject& object = *r.object;
+    object.setWorldTransform(world);
+    if (btRigidBody* body = r.body()) {
+        // A simulated body is placed, not swept; a kinematic one moves there over the step.
+        if (!body->isKinematicObject()) object.setInterpolationWorldTransform(world);
+        body->activate(true);
+    } else if (r.kind == BodyKind::Trigger) {
+        object.setActivationState(ACTIVE_TAG);
+        awakeTriggers_.push_back({i, r.generation});
+    }
+    bullet_.world().updateSingleAabb(&object);
 }
 
 void BodyTable::ApplyForces() {

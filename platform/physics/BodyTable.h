@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/ChangeList.h"
 #include "platform/core/Core.h"
 #include "platform/physics/BodyId.h"
 #include "platform/physics/Bounds.h"
@@ -62,6 +63,7 @@ struct BodyRecord {
     core::Vector3 syncedPosition{0, 0, 0};
     core::Quaternion syncedRotation{1, 0, 0, 0};
     uint64_t syncedVersion = kNeverSynced;  // the transform's world version at the last sync
+    uint64_t listedInSync = 0;              // the SyncPoses that last listed it
     core::Vector3 stepVelocity{0, 0, 0};    // at the start of the last step
     bool hasChildBelow = false;             // a collider sits on an object below the body's own
 
@@ -151,6 +153,16 @@ private:
     void ApplySettings(BodyRecord& r, const core::Rigidbody& rigidbody);
     BodyId RidingOrSelf(const btCollisionObject& object) const;
     bool SyncChildren(BodyRecord& r);
+    // Brings one body to its transform's pose, if that changed since its last sync.
+    void SyncPose(uint32_t index);
+    // The bodies of the colliders and Rigidbodies on this transform and below,
+    // listed for this sync.
+    void ListBodiesBelow(const core::Transform& transform);
+    void ListForSync(BodyId id);
+    enum class ComponentKind : uint8_t { Collider, Rigidbody, Other };
+    ComponentKind KindOf(const core::ClassInfo& info, const core::Component& component);
+    // Placed from its transform and not synced since: its first sync is owed.
+    void Unsynced(BodyId id, BodyRecord& r);
 
     BulletWorld& bullet_;
     JointTable& joints_;
@@ -170,6 +182,14 @@ private:
     std::vector<BodyId> recordPass_;
     std::vector<std::pair<int, uint32_t>> writeOrder_;
     std::vector<uint32_t> integrated_;  // records simulated and awake in the last step
+    // Transforms moved since the last sync (by code, by animation or by the
+    // last step's poses): only their bodies are synced, so bodies at rest
+    // cost nothing.
+    core::ChangeList::Reader movedRead_;
+    std::vector<uint32_t> toSync_;        // records to sync: listed, or new in the world
+    std::vector<uint64_t> walkedInSync_;  // by transform handle index: the sync that walked it
+    uint64_t syncNumber_ = 0;
+    std::unordered_map<const core::ClassInfo*, ComponentKind> kindOfClass_;
     std::vector<core::Collider*> gathered_;
     std::vector<btScalar> masses_;
     std::unique_ptr<btCollisionShape> emptyShape_;

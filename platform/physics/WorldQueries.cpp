@@ -26,7 +26,7 @@ constexpr float kLongestRay = 10000;
 
 bool Accepts(const Collider* c, uint32_t layerMask, bool hitTriggers) {
     return c && c->isActiveAndEnabled() &&
-           (layerMask & core::Layers::MaskOf(c->gameObject().layer)) &&
+           (layerMask & core::Layers::MaskOf(c->gameObject().layer())) &&
            (hitTriggers || !c->isTrigger());
 }
 

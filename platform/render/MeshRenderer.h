@@ -26,13 +26,27 @@ struct SurfaceMaterial {
 
 class MeshRenderer : public Registered<MeshRenderer> {
 public:
-    std::string mesh = "Box";
-    core::Vector3 size{1, 1, 1};  // scales the primitive inside the object's own scale
-    core::Vector3 center{0, 0, 0};
-    SurfaceMaterial material;
-    bool castShadows = true;
+    // Set through these, so the change is noted (the replay records only what changed).
+    const std::string& mesh() const { return mesh_; }
+    void SetMesh(std::string mesh);
+    core::Vector3 size() const { return size_; }  // scales the primitive inside the object's scale
+    void SetSize(const core::Vector3& size);
+    core::Vector3 center() const { return center_; }
+    void SetCenter(const core::Vector3& center);
+    const SurfaceMaterial& material() const { return material_; }
+    void SetMaterial(SurfaceMaterial material);
+    void SetColor(const core::Color& color);  // the material's
+    bool castShadows() const { return castShadows_; }
+    void SetCastShadows(bool cast);
 
     static void Reflect(core::ClassBuilder<MeshRenderer>& c);
+
+private:
+    std::string mesh_ = "Box";
+    core::Vector3 size_{1, 1, 1};
+    core::Vector3 center_{0, 0, 0};
+    SurfaceMaterial material_;
+    bool castShadows_ = true;
 };
 
 }  // namespace render

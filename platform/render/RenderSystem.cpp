@@ -215,15 +215,17 @@ void RenderSystem::Gather() {
 
     for (MeshRenderer* r : MeshRenderer::All()) {
         DrawItem item;
-        item.mesh = Mesh(r->mesh);
-        item.material.baseColor = Rgba(r->material.color);
-        item.material.texture = Texture(r->material.texture);
-        item.material.unlit = r->material.unlit;
-        item.material.alphaBlended = r->material.transparent || r->material.color.a < 0.999f;
-        item.model = r->transform().localToWorldMatrix() * glm::translate(glm::mat4(1), r->center) *
-                     glm::scale(glm::mat4(1), r->size);
-        item.layer = r->gameObject().layer;
-        item.castsShadow = r->castShadows;
+        const SurfaceMaterial& material = r->material();
+        item.mesh = Mesh(r->mesh());
+        item.material.baseColor = Rgba(material.color);
+        item.material.texture = Texture(material.texture);
+        item.material.unlit = material.unlit;
+        item.material.alphaBlended = material.transparent || material.color.a < 0.999f;
+        item.model = r->transform().localToWorldMatrix() *
+                     glm::translate(glm::mat4(1), r->center()) *
+                     glm::scale(glm::mat4(1), r->size());
+        item.layer = r->gameObject().layer();
+        item.castsShadow = r->castShadows();
         f.items.push_back(item);
     }
 
@@ -232,7 +234,7 @@ void RenderSystem::Gather() {
         LineDesc& line = Reuse(f.lines, lines);
         line.width = l->width;
         line.color = Rgba(l->color);
-        line.layer = l->gameObject().layer;
+        line.layer = l->gameObject().layer();
         line.points.clear();
         for (const auto& p : l->positions)
             line.points.push_back(l->useWorldSpace ? p : l->transform().TransformPoint(p));
@@ -244,7 +246,7 @@ void RenderSystem::Gather() {
         if (ps->particles().empty()) continue;
         ParticleBatch& batch = Reuse(f.particles, batches);
         batch.blend = ps->additive ? ParticleBlend::Additive : ParticleBlend::Alpha;
-        batch.layer = ps->gameObject().layer;
+        batch.layer = ps->gameObject().layer();
         batch.particles.clear();
         // Slots pass between systems from frame to frame: room for the most any can hold.
         batch.particles.reserve(
@@ -259,11 +261,11 @@ void RenderSystem::Gather() {
     for (SpriteRenderer* s : SpriteRenderer::All()) {
         SpriteDesc d;
         d.model = s->transform().localToWorldMatrix();
-        d.size = s->size;
-        d.pivot = s->pivot;
-        d.texture = Texture(s->sprite);
-        d.color = Rgba(s->color);
-        d.layer = s->gameObject().layer;
+        d.size = s->size();
+        d.pivot = s->pivot();
+        d.texture = Texture(s->sprite());
+        d.color = Rgba(s->color());
+        d.layer = s->gameObject().layer();
         f.sprites.push_back(d);
     }
 

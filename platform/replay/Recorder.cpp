@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/core/TransformChanges.h"
 #include "platform/render/Camera.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
@@ -43,35 +42,16 @@ void ColorBytes(const core::Color& c, uint8_t out[4]) {
 
 bool SameMesh(const Drawable& d, const render::MeshRenderer& r,
               const std::vector<std::string>& names) {
-    return d.kind == Drawable::Kind::Mesh && names[d.asset] == r.mesh &&
-           names[d.texture] == r.material.texture && d.unlit == r.material.unlit &&
-           d.transparent == r.material.transparent && d.castShadows == r.castShadows &&
-           d.size == r.size && d.center == r.center;
+    const render::SurfaceMaterial& m = r.material();
+    return d.kind == Drawable::Kind::Mesh && names[d.asset] == r.mesh() &&
+           names[d.texture] == m.texture && d.unlit == m.unlit && d.transparent == m.transparent &&
+           d.castShadows == r.castShadows() && d.size == r.size() && d.center == r.center();
 }
 
 bool SameSprite(const Drawable& d, const render::SpriteRenderer& s,
                 const std::vector<std::string>& names) {
-    return d.kind == Drawable::Kind::Sprite && names[d.asset] == s.sprite &&
-           d.spriteSize == s.size && d.pivot == s.pivot;
-}
-
-// The walk over every drawn thing is bound by memory, not work: each
-// renderer leads to its object and its slot, one fetch after the other. Asking for the things a few
-// steps ahead early lets those fetches overlap instead of queueing (frozen props, most of what a
-// stage draws, are otherwise nothing but waits).
-constexpr size_t kAhead = 6;  // steps between two stages of the fetches asked for ahead
-
-void Fetch(const void* at, size_t bytes) {
-    const char* p = static_cast<const char*>(at);
-    for (size_t offset = 0; offset < bytes; offset += 64) __builtin_prefetch(p + offset);
-}
-
-// Stage by stage, each from what the stage before brought in: the renderer,
-// then its object's layer (the transform is only read when it moved).
-template <class R>
-void FetchAhead(const std::vector<R*>& all, size_t i) {
-    if (i + 3 * kAhead < all.size()) Fetch(all[i + 3 * kAhead], sizeof(R));
-    if (i + 2 * kAhead < all.size()) __builtin_prefetch(&all[i + 2 * kAhead]->gameObject().layer);
+    return d.kind == Drawable::Kind::Sprite && names[d.asset] == s.sprite() &&
+           d.spriteSize == s.size() && d.pivot == s.pivot();
 }
 
 }  // namespace
@@ -102,7 +82,8 @@ Recorder::Recorder()
     slots_.reserve(kReservedSlots);
     freeSlots_.reserve(kReservedSlots);
     slotOfHandle_.reserve(kReservedHandles);
-    walkedIn_.reserve(kReservedHandles);
+    visitedIn_.reserve(kReservedHandles);
+    toFree_.reserve(kReservedSlots);
     names_.push_back("");  // index 0: no texture
     nameIndex_[""] = 0;
     g_current = this;
@@ -113,9 +94,9 @@ Recorder::~Recorder() {
 }
 
 void Recorder::Follow(const core::Transform& transform) {
-    for (auto& f : followed_)
-        if (f == &transform) return;
-    followed_.emplace_back(const_cast<core::Transform*>(&transform));
+    for (const auto& f : followed_)
+        if (f.Resolve() == &transform) return;
+    followed_.push_back({transform.HandleIndex(), transform.HandleGeneration()});
 }
 
 size_t Recorder::MemoryBytes() const {
@@ -126,8 +107,8 @@ size_t Recorder::MemoryBytes() const {
         nameIndex_.bucket_count() * sizeof(void*) + nameIndex_.size() * (sizeof(std::string) + 32);
     return ring_.MemoryBytes() + frame_.capacity() + slots_.capacity() * sizeof(Slot) +
            freeSlots_.capacity() * sizeof(uint32_t) + slotOfHandle_.capacity() * sizeof(uint32_t) +
-           walkedIn_.capacity() * sizeof(uint64_t) +
-           followed_.capacity() * sizeof(core::Ref<core::Transform>) + names;
+           visitedIn_.capacity() * sizeof(uint64_t) + toFree_.capacity() * sizeof(uint32_t) +
+           followed_.capacity() * sizeof(core::ChangeList::Entry) + names;
 }
 
 // ---- recording ----
@@ -137,9 +118,9 @@ void Recorder::Render() {
         Record();
         return;
     }
-    // What moves during playback is looked at again once recording resumes.
-    core::TransformChanges::Clear();
-    everythingMoved_ = true;
+    // What changes during playback is looked at again once recording resumes.
+    transformsRead_.Reset();
+    looksRead_.Reset();
 }
 
 void Recorder::Record() {
@@ -184,122 +165,169 @@ void Recorder::RecordCameras(FrameHeader& header) {
     }
 }
 
-void Recorder::MarkMoved() {
-    if (everythingMoved_ || core::TransformChanges::overflowed()) {
-        for (Slot& s : slots_) s.moved = true;
-    } else {
-        for (const auto& e : core::TransformChanges::Listed())
-            if (const core::Object* o =
-                    core::HandleTable::Resolve(e.handleIndex, e.handleGeneration))
-                MarkSubtreeMoved(*static_cast<const core::Transform*>(o));
+void Recorder::RecordChanges(FrameHeader& header) {
+    if (!RecordListed(header)) RecordEverything(header);
+    for (const auto& f : followed_) {
+        uint32_t id = ExistingSlot(f.handleIndex, f.handleGeneration);
+        if (const auto* t = static_cast<const core::Transform*>(f.Resolve())) {
+            if (id == kNoSlot) id = NewSlot(*t, Drawable{.kind = Drawable::Kind::Followed}, header);
+            Observe(id, t->gameObject(), core::Color{1, 1, 1, 1}, header);
+        } else if (id != kNoSlot) {
+            Hide(id, header);
+            Retire(id);
+        }
     }
-    everythingMoved_ = false;
-    core::TransformChanges::Clear();
+    FreeRetired();
 }
 
-void Recorder::MarkSubtreeMoved(const core::Transform& t) {
+bool Recorder::RecordListed(FrameHeader& header) {
+    // Both lists are read, so the next frame starts after what this one saw.
+    const bool transformsKnown =
+        core::TransformChanges().Read(transformsRead_, [&](const core::ChangeList::Entry& e) {
+            if (const auto* t = static_cast<const core::Transform*>(e.Resolve()))
+                RevisitSubtree(*t, header);
+        });
+    if (!transformsKnown) {
+        core::LookChanges().Skip(looksRead_);
+        return false;
+    }
+    return core::LookChanges().Read(looksRead_, [&](const core::ChangeList::Entry& e) {
+        const core::Object* o = e.Resolve();
+        if (const auto* object = dynamic_cast<const core::GameObject*>(o)) {
+            for (const auto& c : object->components()) Revisit(*c, header);
+        } else if (const auto* component = dynamic_cast<const core::Component*>(o)) {
+            Revisit(*component, header);
+        } else if (const uint32_t id = ExistingSlot(e.handleIndex, e.handleGeneration);
+                   id != kNoSlot) {
+            Hide(id, header);  // destroyed
+            Retire(id);
+        }
+    });
+}
+
+void Recorder::RevisitSubtree(const core::Transform& t, FrameHeader& header) {
     // A transform changes several times a frame (an animated bone: position,
     // then rotation), and a parent's walk covers its children: each subtree once.
-    const uint32_t index = t.HandleIndex();
-    if (index >= walkedIn_.size())
-        walkedIn_.resize(std::max<size_t>(index + 1, walkedIn_.capacity()), 0);
-    if (walkedIn_[index] == frameNumber_) return;
-    walkedIn_[index] = frameNumber_;
-    // The transform is a component of its object too: a followed one is marked here.
+    if (!FirstVisit(t.HandleIndex())) return;
     for (const auto& c : t.gameObject().components())
-        if (const uint32_t id = ExistingSlot(*c); id != kNoSlot) slots_[id].moved = true;
-    for (const core::Transform* child : t.children()) MarkSubtreeMoved(*child);
+        if (ExistingSlot(*c) != kNoSlot) Revisit(*c, header);
+    for (const core::Transform* child : t.children()) RevisitSubtree(*child, header);
 }
 
-void Recorder::RecordChanges(FrameHeader& header) {
-    MarkMoved();
-    const auto& meshes = render::MeshRenderer::All();
-    for (size_t i = 0; i < meshes.size(); ++i) {
-        FetchAhead(meshes, i);
-        if (i + 2 * kAhead < meshes.size()) FetchSlotIndex(*meshes[i + 2 * kAhead]);
-        if (i + kAhead < meshes.size()) FetchSlot(*meshes[i + kAhead]);
-        render::MeshRenderer* r = meshes[i];
-        uint32_t id = ExistingSlot(*r);
-        if (id == kNoSlot || !SameMesh(slots_[id].draw, *r, names_)) {
-            Drawable d;
-            d.kind = Drawable::Kind::Mesh;
-            d.asset = NameIndex(r->mesh);
-            d.texture = NameIndex(r->material.texture);
-            d.unlit = r->material.unlit;
-            d.transparent = r->material.transparent;
-            d.castShadows = r->castShadows;
-            d.size = r->size;
-            d.center = r->center;
-            id = NewSlot(*r, d);
-        }
-        Observe(id, r->gameObject(), r->material.color, header);
+void Recorder::Revisit(const core::Component& c, FrameHeader& header) {
+    if (!FirstVisit(c.HandleIndex())) return;
+    // A slot tells what its component is; only one never recorded needs a cast.
+    const uint32_t id = ExistingSlot(c);
+    const Drawable::Kind kind =
+        id != kNoSlot                                     ? slots_[id].draw.kind
+        : dynamic_cast<const render::MeshRenderer*>(&c)   ? Drawable::Kind::Mesh
+        : dynamic_cast<const render::SpriteRenderer*>(&c) ? Drawable::Kind::Sprite
+                                                          : Drawable::Kind::Free;
+    if (kind == Drawable::Kind::Mesh) {
+        const auto& mesh = static_cast<const render::MeshRenderer&>(c);
+        if (mesh.listed()) return RecordMesh(mesh, header);
+    } else if (kind == Drawable::Kind::Sprite) {
+        const auto& sprite = static_cast<const render::SpriteRenderer&>(c);
+        if (sprite.listed()) return RecordSprite(sprite, header);
+    } else {
+        return;  // a followed transform is observed every frame; anything else is not drawn
     }
-    const auto& sprites = render::SpriteRenderer::All();
-    for (size_t i = 0; i < sprites.size(); ++i) {
-        FetchAhead(sprites, i);
-        if (i + 2 * kAhead < sprites.size()) FetchSlotIndex(*sprites[i + 2 * kAhead]);
-        if (i + kAhead < sprites.size()) FetchSlot(*sprites[i + kAhead]);
-        render::SpriteRenderer* s = sprites[i];
-        uint32_t id = ExistingSlot(*s);
-        if (id == kNoSlot || !SameSprite(slots_[id].draw, *s, names_)) {
-            Drawable d;
-            d.kind = Drawable::Kind::Sprite;
-            d.asset = NameIndex(s->sprite);
-            d.spriteSize = s->size;
-            d.pivot = s->pivot;
-            id = NewSlot(*s, d);
-        }
-        Observe(id, s->gameObject(), s->color, header);
-    }
-    for (const auto& ref : followed_) {
-        const core::Transform* t = ref.Get();
-        if (!t) continue;
-        uint32_t id = ExistingSlot(*t);
-        if (id == kNoSlot) id = NewSlot(*t, Drawable{.kind = Drawable::Kind::Followed});
-        Observe(id, t->gameObject(), core::Color{1, 1, 1, 1}, header);
-    }
+    if (id != kNoSlot) Hide(id, header);
+}
 
-    // What was drawn and is not any more; slots nothing held refers to go back.
-    const uint64_t now = frameNumber_;
-    const uint64_t oldest = ring_.empty() ? now : ring_.Oldest().number;
+bool Recorder::FirstVisit(uint32_t index) {
+    if (index >= visitedIn_.size())
+        visitedIn_.resize(std::max<size_t>(index + 1, visitedIn_.capacity()), 0);
+    if (visitedIn_[index] == frameNumber_) return false;
+    visitedIn_[index] = frameNumber_;
+    return true;
+}
+
+void Recorder::RecordEverything(FrameHeader& header) {
+    for (const render::MeshRenderer* r : render::MeshRenderer::All()) RecordMesh(*r, header);
+    for (const render::SpriteRenderer* s : render::SpriteRenderer::All()) RecordSprite(*s, header);
+    // What was drawn and is not any more.
     for (uint32_t id = 0; id < slots_.size(); ++id) {
-        Slot& s = slots_[id];
-        if (s.draw.kind == Drawable::Kind::Free || s.seen == now) continue;
-        if (s.live.visible) {
-            s.live.visible = false;
-            s.lastChange = now;
-            frame_.Put<uint32_t>(id | kHiddenBit);
-            ++header.changes;
-        } else if (s.lastChange < oldest &&
-                   (s.retired || !core::HandleTable::Resolve(s.handleIndex, s.handleGeneration))) {
-            FreeSlot(id);
-        }
+        const Slot& s = slots_[id];
+        if (s.draw.kind == Drawable::Kind::Free || s.draw.kind == Drawable::Kind::Followed ||
+            s.seen == frameNumber_)
+            continue;
+        Hide(id, header);
+        if (!core::HandleTable::Resolve(s.handleIndex, s.handleGeneration)) Retire(id);
     }
+}
+
+void Recorder::RecordMesh(const render::MeshRenderer& r, FrameHeader& header) {
+    uint32_t id = ExistingSlot(r);
+    if (id == kNoSlot || !SameMesh(slots_[id].draw, r, names_)) {
+        const render::SurfaceMaterial& m = r.material();
+        Drawable d;
+        d.kind = Drawable::Kind::Mesh;
+        d.asset = NameIndex(r.mesh());
+        d.texture = NameIndex(m.texture);
+        d.unlit = m.unlit;
+        d.transparent = m.transparent;
+        d.castShadows = r.castShadows();
+        d.size = r.size();
+        d.center = r.center();
+        id = NewSlot(r, d, header);
+    }
+    Observe(id, r.gameObject(), r.material().color, header);
+}
+
+void Recorder::RecordSprite(const render::SpriteRenderer& s, FrameHeader& header) {
+    uint32_t id = ExistingSlot(s);
+    if (id == kNoSlot || !SameSprite(slots_[id].draw, s, names_)) {
+        Drawable d;
+        d.kind = Drawable::Kind::Sprite;
+        d.asset = NameIndex(s.sprite());
+        d.spriteSize = s.size();
+        d.pivot = s.pivot();
+        id = NewSlot(s, d, header);
+    }
+    Observe(id, s.gameObject(), s.color(), header);
 }
 
 void Recorder::Observe(uint32_t id, const core::GameObject& object, const core::Color& color,
                        FrameHeader& header) {
     Slot& s = slots_[id];
-    const uint64_t now = frameNumber_;
-    s.seen = now;
-    const int layer = object.layer;
-    // Most of what is drawn (frozen props above all) is as it was: that is told
-    // from the transforms listed as changed and the colour as given, before
-    // anything is worked out or the transform is read.
-    if (s.live.visible && !s.moved && s.color == color && layer == s.live.pose.layer) return;
-    s.color = color;
-    s.moved = false;
+    s.seen = frameNumber_;
     core::Matrix4 model = WorldOf(object.transform());
     if (s.draw.kind == Drawable::Kind::Mesh)
         model = model * glm::translate(core::Matrix4(1), s.draw.center) *
                 glm::scale(core::Matrix4(1), s.draw.size);
-    const Pose pose = Pose::From(model, color, layer);
+    const Pose pose = Pose::From(model, color, object.layer());
     if (s.live.visible && pose == s.live.pose) return;
     s.live = {pose, true};
-    s.lastChange = now;
+    s.lastChange = frameNumber_;
     frame_.Put<uint32_t>(id);
     frame_.Put(pose);
     ++header.changes;
+}
+
+void Recorder::Hide(uint32_t id, FrameHeader& header) {
+    Slot& s = slots_[id];
+    if (!s.live.visible) return;
+    s.live.visible = false;
+    s.lastChange = frameNumber_;
+    frame_.Put<uint32_t>(id | kHiddenBit);
+    ++header.changes;
+}
+
+void Recorder::Retire(uint32_t id) {
+    Slot& s = slots_[id];
+    if (s.awaitingFree) return;
+    s.awaitingFree = true;
+    toFree_.push_back(id);
+}
+
+void Recorder::FreeRetired() {
+    const uint64_t oldest = ring_.empty() ? frameNumber_ : ring_.Oldest().number;
+    std::erase_if(toFree_, [&](uint32_t id) {
+        if (slots_[id].lastChange >= oldest) return false;
+        FreeSlot(id);
+        return true;
+    });
 }
 
 void Recorder::RecordLines(FrameHeader& header) {
@@ -309,7 +337,7 @@ void Recorder::RecordLines(FrameHeader& header) {
             std::min<uint32_t>(static_cast<uint32_t>(l->positions.size()), budget);
         if (points == 0) continue;
         budget -= points;
-        frame_.Put(LineRecord{l->gameObject().layer, l->width, l->color, points});
+        frame_.Put(LineRecord{l->gameObject().layer(), l->width, l->color, points});
         for (uint32_t i = 0; i < points; ++i) {
             const core::Vector3& p = l->positions[i];
             frame_.Put(l->useWorldSpace ? p : l->transform().TransformPoint(p));
@@ -325,7 +353,7 @@ void Recorder::RecordParticles(FrameHeader& header) {
             std::min<uint32_t>(static_cast<uint32_t>(ps->particles().size()), budget);
         if (count == 0) continue;
         budget -= count;
-        frame_.Put(ParticleBatchRecord{ps->gameObject().layer, ps->additive ? 1u : 0u, count});
+        frame_.Put(ParticleBatchRecord{ps->gameObject().layer(), ps->additive ? 1u : 0u, count});
         for (uint32_t i = 0; i < count; ++i) {
             const auto& p = ps->particles()[i];
             ParticleRecord record{p.position, ps->SizeAt(p), {}};
@@ -336,29 +364,20 @@ void Recorder::RecordParticles(FrameHeader& header) {
     }
 }
 
-void Recorder::FetchSlotIndex(const core::Object& thing) const {
-    if (thing.HandleIndex() < slotOfHandle_.size())
-        __builtin_prefetch(&slotOfHandle_[thing.HandleIndex()]);
-}
-
-void Recorder::FetchSlot(const core::Object& thing) const {
-    const uint32_t index = thing.HandleIndex();
-    if (index >= slotOfHandle_.size() || slotOfHandle_[index] == 0) return;
-    // What recording reads of a slot; the states kept for playback lie after.
-    Fetch(&slots_[slotOfHandle_[index] - 1], offsetof(Slot, base));
-}
-
-uint32_t Recorder::ExistingSlot(const core::Object& thing) const {
-    const uint32_t index = thing.HandleIndex();
+uint32_t Recorder::ExistingSlot(uint32_t index, uint32_t generation) const {
     if (index >= slotOfHandle_.size() || slotOfHandle_[index] == 0) return kNoSlot;
     const uint32_t id = slotOfHandle_[index] - 1;
-    return slots_[id].handleGeneration == thing.HandleGeneration() ? id : kNoSlot;
+    return slots_[id].handleGeneration == generation ? id : kNoSlot;
 }
 
-uint32_t Recorder::NewSlot(const core::Object& thing, const Drawable& draw) {
+uint32_t Recorder::NewSlot(const core::Object& thing, const Drawable& draw, FrameHeader& header) {
     const uint32_t index = thing.HandleIndex();
-    if (const uint32_t previous = ExistingSlot(thing); previous != kNoSlot)
-        slots_[previous].retired = true;
+    // What held the handle before (this thing's old look, or a destroyed thing
+    // whose handle was reused) is drawn no more.
+    if (index < slotOfHandle_.size() && slotOfHandle_[index] != 0) {
+        Hide(slotOfHandle_[index] - 1, header);
+        Retire(slotOfHandle_[index] - 1);
+    }
     uint32_t id;
     if (!freeSlots_.empty()) {
         id = freeSlots_.back();
@@ -367,6 +386,7 @@ uint32_t Recorder::NewSlot(const core::Object& thing, const Drawable& draw) {
         id = static_cast<uint32_t>(slots_.size());
         slots_.emplace_back();
         if (freeSlots_.capacity() < slots_.capacity()) freeSlots_.reserve(slots_.capacity());
+        if (toFree_.capacity() < slots_.capacity()) toFree_.reserve(slots_.capacity());
     }
     Slot& s = slots_[id];
     s = Slot{};
@@ -432,9 +452,13 @@ void Recorder::Forget() {
     ring_.Clear();
     slots_.clear();
     freeSlots_.clear();
+    toFree_.clear();
     std::fill(slotOfHandle_.begin(), slotOfHandle_.end(), 0);
     followed_.clear();
     markTime_ = -1;
+    // Whatever is drawn now is recorded afresh.
+    transformsRead_.Reset();
+    looksRead_.Reset();
 }
 
 void Recorder::OnSceneUnloading() {

@@ -3,7 +3,8 @@
 // can be shown again: every frame it writes down, into a fixed block of
 // memory and without allocating, the cameras, the pose, colour and
 // visibility of every mesh and sprite (only what changed since the frame
-// before), the lines and the particles. Playing back holds the world still
+// before, found from the transforms and looks listed as changed, so what
+// stands still costs nothing), the lines and the particles. Playing back holds the world still
 // (time scale 0: no physics steps, no scaled-time logic) and the renderer
 // shows the recorded frames instead of the live scene; stopping gives the
 // world its time scale back, untouched. It knows nothing of the content, so
@@ -13,9 +14,15 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/ChangeList.h"
 #include "platform/core/Core.h"
 #include "platform/replay/FrameRing.h"
 #include "platform/replay/RecordFormat.h"
+
+namespace render {
+class MeshRenderer;
+class SpriteRenderer;
+}  // namespace render
 
 namespace replay {
 
@@ -115,14 +122,11 @@ private:
     struct Slot {
         Drawable draw;
         uint32_t handleIndex = 0, handleGeneration = 0;  // the component (or transform) it records
-        bool retired = false;                            // its renderer moved to a new slot
-        bool moved = true;  // its transform or a parent changed since it was last observed
-        core::Color color{-1, -1, -1,
-                          -1};    // as last observed, so an unchanged one is not re-rounded
-        uint64_t seen = 0;        // the last frame it was drawn in
-        uint64_t lastChange = 0;  // the last frame that holds a change of it
-        State live, base, play;   // now; at the oldest frame held; on show
-        State next;               // in the frame after the one on show
+        bool awaitingFree = false;  // retired: its renderer took a new slot, or is gone
+        uint64_t seen = 0;          // the last frame it was looked at in
+        uint64_t lastChange = 0;    // the last frame that holds a change of it
+        State live, base, play;     // now; at the oldest frame held; on show
+        State next;                 // in the frame after the one on show
     };
 
     void Record();
@@ -130,24 +134,35 @@ private:
     void RecordChanges(FrameHeader& header);
     void RecordLines(FrameHeader& header);
     void RecordParticles(FrameHeader& header);
-    // The slot recording this component (or transform); none when it has none yet.
-    uint32_t ExistingSlot(const core::Object& thing) const;
-    // Ask early for what finding a thing's slot reads, for a thing the walk
-    // reaches a few steps on: first the index entry, then the slot.
-    void FetchSlotIndex(const core::Object& thing) const;
-    void FetchSlot(const core::Object& thing) const;
-    // A new slot for it; the one it had before, if any, is retired.
-    uint32_t NewSlot(const core::Object& thing, const Drawable& draw);
+    // Every mesh and sprite drawn now; what was drawn and is not any more is hidden.
+    void RecordEverything(FrameHeader& header);
+    // Only what the change lists name: the renderers below moved transforms,
+    // and those whose look changed. False when a list cannot tell.
+    bool RecordListed(FrameHeader& header);
+    void RevisitSubtree(const core::Transform& transform, FrameHeader& header);
+    // A component whose pose or look may have changed: recorded when it is a
+    // mesh or sprite drawn now, hidden when it was drawn and is not any more.
+    void Revisit(const core::Component& component, FrameHeader& header);
+    void RecordMesh(const render::MeshRenderer& renderer, FrameHeader& header);
+    void RecordSprite(const render::SpriteRenderer& renderer, FrameHeader& header);
+    // Once a frame per handle: false when already visited in this frame.
+    bool FirstVisit(uint32_t handleIndex);
+    // The slot recording this handle (a component or transform); none when it has none yet.
+    uint32_t ExistingSlot(uint32_t handleIndex, uint32_t handleGeneration) const;
+    uint32_t ExistingSlot(const core::Object& thing) const {
+        return ExistingSlot(thing.HandleIndex(), thing.HandleGeneration());
+    }
+    // A new slot for it; the one its handle had before, if any, is hidden and retired.
+    uint32_t NewSlot(const core::Object& thing, const Drawable& draw, FrameHeader& header);
+    void Hide(uint32_t id, FrameHeader& header);
+    // A slot nothing will draw again goes back once no frame held refers to it.
+    void Retire(uint32_t id);
+    void FreeRetired();
     void FreeSlot(uint32_t id);
-    // Writes a change when the look differs from the slot's live one.
-    // Its object's transform is read only when it moved.
+    // Writes a change when the pose, colour or layer differs from the slot's live one.
     void Observe(uint32_t id, const core::GameObject& object, const core::Color& color,
                  FrameHeader& header);
     uint16_t NameIndex(const std::string& name);
-    // Slots whose transforms changed since the last recorded frame, from the
-    // transforms listed as changed (all of them after playback or an overflow).
-    void MarkMoved();
-    void MarkSubtreeMoved(const core::Transform& transform);
     // The transform's model matrix, as Transform::localToWorldMatrix gives it;
     // parents shared by many drawn parts (a character's bones) are worked out
     // once a frame.
@@ -164,10 +179,12 @@ private:
     std::vector<Slot> slots_;
     std::vector<uint32_t> freeSlots_;
     std::vector<uint32_t> slotOfHandle_;  // by handle index: slot + 1, 0 for none
-    std::vector<uint64_t> walkedIn_;  // by handle index: the frame its subtree was last marked in
+    std::vector<uint64_t> visitedIn_;     // by handle index: the frame it was last visited in
+    std::vector<uint32_t> toFree_;        // retired slots, freed once no frame held has them
+    core::ChangeList::Reader transformsRead_, looksRead_;
     std::vector<std::string> names_;
     std::unordered_map<std::string, uint16_t> nameIndex_;
-    std::vector<core::Ref<core::Transform>> followed_;
+    std::vector<core::ChangeList::Entry> followed_;  // transforms, by handle
     struct CachedWorld {
         uint32_t handleIndex = 0, handleGeneration = 0;
         uint64_t frame = 0;  // the recorded frame it was worked out for; 0: none
@@ -175,7 +192,6 @@ private:
     };
     static constexpr size_t kWorldCacheSize = 512;  // a power of two
     std::vector<CachedWorld> worldCache_;
-    bool everythingMoved_ = true;
     uint64_t frameNumber_ = 1;  // the number the next recorded frame gets
     float markTime_ = -1;
 

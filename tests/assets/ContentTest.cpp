@@ -183,7 +183,7 @@ TEST(ShippedContent, CharactersAndPropsCarryTheTagsNamesAndLayersTheCodeLooksFor
         EXPECT_EQ(o->tag, civilian ? "Untagged" : "Enemy");
         for (core::Collider* c : o->GetComponentsInChildren<core::Collider>(true)) {
             const core::GameObject& part = c->gameObject();
-            EXPECT_EQ(part.layer, defaultLayer)
+            EXPECT_EQ(part.layer(), defaultLayer)
                 << part.name << ": the aim ray and the blast look on Default";
             if (part.name == "Bomb") {
                 EXPECT_NE(dynamic_cast<core::MeshCollider*>(c), nullptr)
@@ -198,7 +198,7 @@ TEST(ShippedContent, CharactersAndPropsCarryTheTagsNamesAndLayersTheCodeLooksFor
         core::GameObject* o = load(ragdoll);
         ASSERT_TRUE(o);
         for (core::Collider* c : o->GetComponentsInChildren<core::Collider>(true))
-            EXPECT_NE(c->gameObject().layer, defaultLayer)
+            EXPECT_NE(c->gameObject().layer(), defaultLayer)
                 << ragdoll << ": the next arrow passes a ragdoll";
     }
     for (const std::string& path : Templates()) {

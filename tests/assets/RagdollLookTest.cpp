@@ -18,10 +18,10 @@ namespace {
 using Look = std::map<std::string, std::string>;
 
 std::string Shown(const render::MeshRenderer& r) {
-    const core::Color& c = r.material.color;
+    const core::Color& c = r.material().color;
     char text[160];
-    std::snprintf(text, sizeof text, "%s %.3f %.3f %.3f #%02x%02x%02x%02x", r.mesh.c_str(),
-                  r.size.x, r.size.y, r.size.z, int(std::lround(c.r * 255)),
+    std::snprintf(text, sizeof text, "%s %.3f %.3f %.3f #%02x%02x%02x%02x", r.mesh().c_str(),
+                  r.size().x, r.size().y, r.size().z, int(std::lround(c.r * 255)),
                   int(std::lround(c.g * 255)), int(std::lround(c.b * 255)),
                   int(std::lround(c.a * 255)));
     return text;

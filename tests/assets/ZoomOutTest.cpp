@@ -17,8 +17,8 @@ constexpr float kPi = 3.14159265f;
 // From a point to a mesh's box, in world units; 0 inside it.
 float DistanceTo(const render::MeshRenderer& mesh, const core::Vector3& point) {
     const core::Transform& t = mesh.transform();
-    const core::Vector3 local = t.InverseTransformPoint(point) - mesh.center;
-    const core::Vector3 half = mesh.size * 0.5f;
+    const core::Vector3 local = t.InverseTransformPoint(point) - mesh.center();
+    const core::Vector3 half = mesh.size() * 0.5f;
     const core::Vector3 scale = t.lossyScale();
     const core::Vector3 out{std::max(std::abs(local.x) - half.x, 0.0f) * std::abs(scale.x),
                             std::max(std::abs(local.y) - half.y, 0.0f) * std::abs(scale.y),
@@ -39,7 +39,7 @@ Nearest NearestArcherPart(const render::Camera& camera, float normalFieldOfView)
         std::tan(normalFieldOfView * kPi / 360) / std::tan(camera.fieldOfView * kPi / 360);
     Nearest nearest;
     for (render::MeshRenderer* mesh : render::MeshRenderer::All()) {
-        if (mesh->gameObject().layer != player) continue;
+        if (mesh->gameObject().layer() != player) continue;
         const float d = DistanceTo(*mesh, camera.transform().position());
         if (d < nearest.distance)
             nearest = {d, d / magnification, core::ObjectPath(&mesh->gameObject())};

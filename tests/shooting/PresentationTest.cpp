@@ -14,10 +14,10 @@ namespace {
 // How far a world point lies from a mesh piece, taken as its primitive's box.
 float DistanceToPiece(const render::MeshRenderer& piece, const core::Vector3& world) {
     const glm::mat4 toWorld = piece.transform().localToWorldMatrix();
-    const glm::vec3 local = glm::vec3(glm::inverse(toWorld) * glm::vec4(world, 1)) - piece.center;
-    const bool tall = piece.mesh == "Cylinder" || piece.mesh == "Capsule";  // two units high
-    const glm::vec3 half = piece.size * glm::vec3(0.5f, tall ? 1.0f : 0.5f, 0.5f);
-    const glm::vec3 nearest = piece.center + glm::clamp(local, -half, half);
+    const glm::vec3 local = glm::vec3(glm::inverse(toWorld) * glm::vec4(world, 1)) - piece.center();
+    const bool tall = piece.mesh() == "Cylinder" || piece.mesh() == "Capsule";  // two units high
+    const glm::vec3 half = piece.size() * glm::vec3(0.5f, tall ? 1.0f : 0.5f, 0.5f);
+    const glm::vec3 nearest = piece.center() + glm::clamp(local, -half, half);
     return glm::distance(glm::vec3(toWorld * glm::vec4(nearest, 1)), world);
 }
 
@@ -120,7 +120,7 @@ TEST(Presentation, EveryBowLookMeetsTheStringAtRestAndAtFullDraw) {
             EXPECT_LT(DistanceToLook(look, bows->transform().position()), 0.01f)
                 << "grip in the hand";
             for (const auto* piece : look.GetComponentsInChildren<render::MeshRenderer>(true))
-                EXPECT_EQ(piece->gameObject().layer, player) << piece->gameObject().name;
+                EXPECT_EQ(piece->gameObject().layer(), player) << piece->gameObject().name;
         }
     };
     check("crouching");

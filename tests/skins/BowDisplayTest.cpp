@@ -34,7 +34,7 @@ std::string ImageOf(const std::string& path) {
     return SkinsScreen::Find(path)->GetComponent<ui::Image>()->sprite.path;
 }
 std::string SpriteOf(const std::string& path) {
-    return SkinsScreen::Find(path)->GetComponent<render::SpriteRenderer>()->sprite;
+    return SkinsScreen::Find(path)->GetComponent<render::SpriteRenderer>()->sprite();
 }
 std::vector<int> ShownBows() {
     std::vector<int> shown;

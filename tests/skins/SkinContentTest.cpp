@@ -73,7 +73,7 @@ TEST(SkinContent, EveryArcherWearsEachPieceOfItsPortrait) {
         ASSERT_NE(archer, nullptr);
         std::set<uint32_t> worn;
         for (const auto* r : archer->GetComponentsInChildren<render::MeshRenderer>(true)) {
-            const core::Color& c = r->material.color;
+            const core::Color& c = r->material().color;
             worn.insert(uint32_t(std::lround(c.r * 255)) << 16 |
                         uint32_t(std::lround(c.g * 255)) << 8 | uint32_t(std::lround(c.b * 255)));
         }

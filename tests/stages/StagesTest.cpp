@@ -224,7 +224,7 @@ TEST(Stages, EveryCivilianAndNoTargetWearsTheSignOverItsHead) {
             EXPECT_NE(sign->gameObject().GetComponent<render::FaceCamera>(), nullptr);
             EXPECT_GT(sign->position().y, head->position().y + 0.4f) << "above the hat";
             for (int i = 0; i < sign->childCount(); ++i)
-                EXPECT_NE(views & (1u << sign->GetChild(i)->gameObject().layer), 0u)
+                EXPECT_NE(views & (1u << sign->GetChild(i)->gameObject().layer()), 0u)
                     << "drawn in both views";
         }
     }

@@ -63,7 +63,7 @@ TEST(Visibility, BothViewsDrawEveryPartOfTheWorldsContent) {
         ASSERT_NE(o, nullptr) << path;
         Walk(o->transform(), [&](core::GameObject& part) {
             if (!Draws(part)) return;
-            const uint32_t layer = 1u << part.layer;
+            const uint32_t layer = 1u << part.layer();
             EXPECT_TRUE(TakeScope::NormalViewMask() & layer)
                 << path << ": " << core::ObjectPath(&part);
             EXPECT_TRUE(TakeScope::ScopeViewMask() & layer)

@@ -98,7 +98,7 @@ TEST_F(Content, RagdollsHaveBodiesJointsAndTheSameBones) {
         for (auto* body : o->GetComponentsInChildren<Rigidbody>()) {
             ++bodies;
             EXPECT_FALSE(body->isKinematic());
-            EXPECT_EQ(body->gameObject().layer, Layers::NameToLayer("Ragdoll"))
+            EXPECT_EQ(body->gameObject().layer(), Layers::NameToLayer("Ragdoll"))
                 << "blasts and arrows pass it";
         }
         for (auto* joint : o->GetComponentsInChildren<CharacterJoint>()) {

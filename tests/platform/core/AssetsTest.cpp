@@ -80,7 +80,7 @@ TEST(AssetFiles, FieldsReferencesNestedTemplatesAndOverrides) {
     ASSERT_TRUE(game.LoadScene("Test"));
     GameObject* root = GameObject::Find("Root");
     ASSERT_NE(root, nullptr);
-    EXPECT_EQ(root->layer, Layers::NameToLayer("Ground"));
+    EXPECT_EQ(root->layer(), Layers::NameToLayer("Ground"));
     EXPECT_EQ(root->tag, "GameController");
     auto* linker = root->GetComponent<Linker>();
     GameObject* box = &root->transform().Find("Box")->gameObject();

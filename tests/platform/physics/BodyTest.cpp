@@ -290,5 +290,46 @@ TEST_F(BodyTest, DestroyedAndDeactivatedObjectsLeaveTheWorld) {
     EXPECT_EQ(BodyCount(), 2);
 }
 
+// Bodies at rest are synced only when their transforms are listed as moved:
+// a frozen (kinematic, sleeping) prop moved by code, a static collider carried
+// by its parent, and a collider on a child below its body are all found where
+// code put them, also in a frame that moves more transforms than are listed.
+TEST_F(BodyTest, BodiesAtRestFollowWhatCodeMovedThroughTheChangeList) {
+    Ground();
+    GameObject* frozen = Make("Frozen", {0, 0.5f, 0});
+    AddBox(frozen);
+    AddBody(frozen, 1, true);
+    GameObject* carrier = Make("Carrier", {10, 0.5f, 0});
+    GameObject* carried = Make("Carried", {10, 0.5f, 0}, &carrier->transform());
+    AddBox(carried);
+    GameObject* body = Make("Body", {-10, 0.5f, 0});
+    AddBody(body, 1, true);
+    GameObject* limb = Make("Limb", {-10, 0.5f, 0}, &body->transform());
+    AddBox(limb);
+    std::vector<GameObject*> crowd;
+    for (int i = 0; i < 20000; ++i) crowd.push_back(GameObject::Create("crowd"));
+    Steps(80);  // everything asleep
+
+    auto hitsAt = [](const GameObject& expected, float x, float z) {
+        RaycastHit hit;
+        return Physics::Raycast({x, 5, z}, {0, -1, 0}, hit) &&
+               hit.collider.Get() == expected.GetComponent<Collider>();
+    };
+    for (bool busy : {false, true}) {
+        SCOPED_TRACE(busy ? "more moved than listed" : "listed");
+        const float z = busy ? 6 : 3;
+        if (busy)
+            for (GameObject* o : crowd) o->transform().SetPosition({0, 0, 0});
+        frozen->transform().SetPosition({0, 0.5f, z});
+        carrier->transform().SetPosition({10, 0.5f, z});
+        limb->transform().SetLocalPosition({0, 0, z});
+        Steps(1);
+        EXPECT_TRUE(hitsAt(*frozen, 0, z));
+        EXPECT_TRUE(hitsAt(*carried, 10, z));
+        EXPECT_TRUE(hitsAt(*limb, -10, z));
+        EXPECT_FALSE(hitsAt(*frozen, 0, z - 3));
+    }
+}
+
 }  // namespace
 }  // namespace physics_test

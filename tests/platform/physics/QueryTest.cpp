@@ -16,7 +16,7 @@ bool Same(std::vector<Collider*> found, std::vector<Collider*> expected) {
 TEST_F(QueryTest, RaycastFindsTheNearestHitWithinMaskAndDistance) {
     BoxCollider* nearBox = AddBox(Make("Near", {0, 0, 5}));
     GameObject* far = Make("Far", {0, 0, 10});
-    far->layer = Layers::NameToLayer("Ground");
+    far->SetLayer(Layers::NameToLayer("Ground"));
     BoxCollider* farBox = AddBox(far);
     Steps(1);
 
@@ -58,10 +58,10 @@ TEST_F(QueryTest, SwitchedOffInactiveAndIgnoredCollidersAreNeverHit) {
     nearBox->gameObject().SetActive(true);
     Steps(1);
 
-    nearBox->gameObject().layer = Layers::NameToLayer("Ignore Raycast");
+    nearBox->gameObject().SetLayer(Layers::NameToLayer("Ignore Raycast"));
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
     EXPECT_EQ(hit.collider.Get(), farBox);
-    nearBox->gameObject().layer = 0;
+    nearBox->gameObject().SetLayer(0);
 
     // Made this frame, before any step: found.
     BoxCollider* fresh = AddBox(Make("Fresh", {0, 0, 3}));
@@ -104,7 +104,7 @@ TEST_F(QueryTest, SphereOverlapWithAndWithoutTriggers) {
     BoxCollider* trigger = AddBox(Make("Trigger", {0, 1.2f, 0}));
     trigger->SetIsTrigger(true);
     GameObject* groundObject = Make("OnGround", {0, 0, 1.2f});
-    groundObject->layer = Layers::NameToLayer("Ground");
+    groundObject->SetLayer(Layers::NameToLayer("Ground"));
     BoxCollider* onGround = AddBox(groundObject);
     AddBox(Make("Close", {-1.55f, 0, 0}));  // 5 cm away from the sphere: near, not overlapping
     AddBox(Make("Far", {5, 0, 0}));

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+#include <optional>
 #include <random>
 
 #include "platform/headless/AllocationCount.h"
@@ -10,6 +13,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/render/backend/Image.h"
 #include "platform/replay/FrameRing.h"
 #include "platform/replay/Recorder.h"
@@ -28,9 +32,7 @@ constexpr float kFrame = 1.0f / 60;
 GameObject* Box(const std::string& name, Vector3 at, Color colour = {1, 0, 0, 1}) {
     GameObject* o = GameObject::Create(name);
     o->transform().SetPosition(at);
-    auto* r = o->AddComponent<render::MeshRenderer>();
-    r->material.color = colour;
-    r->material.unlit = true;
+    o->AddComponent<render::MeshRenderer>()->SetMaterial({.color = colour, .unlit = true});
     return o;
 }
 
@@ -48,6 +50,25 @@ bool ShowsAt(const Recorder& recorder, uint32_t rgb, Vector3 at) {
     for (auto& [colour, position] : Shown(recorder))
         if (colour == rgb && glm::distance(position, at) < 1e-3f) return true;
     return false;
+}
+
+// What playback shows at a place: the mesh or sprite, its colour and its layer.
+struct Look {
+    std::string asset;
+    uint32_t rgb = 0;
+    int layer = -1;
+    bool operator==(const Look&) const = default;
+};
+
+std::optional<Look> LookAt(const Recorder& recorder, Vector3 at) {
+    std::optional<Look> found;
+    recorder.ForEachShown([&](const Drawable& d, const Pose& pose) {
+        if (glm::distance(Vector3(pose.Matrix()[3]), at) > 1e-3f) return;
+        found =
+            Look{recorder.Name(d.asset),
+                 uint32_t(pose.color[0] << 16) | (pose.color[1] << 8) | pose.color[2], pose.layer};
+    });
+    return found;
 }
 
 bool ShowsColour(const Recorder& recorder, uint32_t rgb) {
@@ -226,6 +247,75 @@ TEST(Recorder, RecordsWhatMovedThroughItsParentsDuringPlaybackAndInABusyFrame) {
     ASSERT_TRUE(recorder->Play(busy, 1));
     EXPECT_TRUE(ShowsAt(*recorder, 0xff0000, {0, 8, 0}));
     recorder->Stop();
+}
+
+// Only what changed is read again, so every look game code changes must be
+// told: a mesh's colour and mesh, an object's layer, a sprite's picture, a
+// renderer switched off and on, one destroyed, and a frame that changes more
+// looks than are listed. Each is played back as it was drawn then.
+TEST(Recorder, RecordsEveryLookGameCodeChanges) {
+    HeadlessGame game;
+    ASSERT_TRUE(game.Start());
+    Recorder* recorder = Recorder::Current();
+    auto* painted = Box("painted", {0, 0, 0})->GetComponent<render::MeshRenderer>();
+    GameObject* layered = Box("layered", {2, 0, 0}, Color{0, 1, 0, 1});
+    auto* switched =
+        Box("switched", {4, 0, 0}, Color{0, 0, 1, 1})->GetComponent<render::MeshRenderer>();
+    GameObject* doomed = Box("doomed", {6, 0, 0}, Color{1, 1, 0, 1});
+    GameObject* sign = GameObject::Create("sign");
+    sign->transform().SetPosition({8, 0, 0});
+    auto* sprite = sign->AddComponent<render::SpriteRenderer>();
+    sprite->SetSprite("Balls/ball1");
+    game.Frames(5, kFrame);
+
+    struct Moment {
+        std::function<void()> change;
+        std::map<float, Look> expected;  // by x
+        float time = 0;
+    };
+    std::vector<Moment> moments = {
+        {[&] {
+             painted->SetColor({0, 1, 1, 1});
+         },
+         {{0, {"Box", 0x00ffff, 0}}, {2, {"Box", 0x00ff00, 0}}, {8, {"Balls/ball1", 0xffffff, 0}}}},
+        {[&] {
+             painted->SetMesh("Sphere");
+             layered->SetLayer(5);
+             sprite->SetSprite("Balls/ball2");
+             sprite->SetColor({1, 0, 0, 1});
+         },
+         {{0, {"Sphere", 0x00ffff, 0}},
+          {2, {"Box", 0x00ff00, 5}},
+          {8, {"Balls/ball2", 0xff0000, 0}}}},
+        {[&] {
+             switched->SetEnabled(false);
+             Destroy(doomed);
+         },
+         {{4, {}}, {6, {}}}},
+        {[&] { switched->SetEnabled(true); }, {{4, {"Box", 0x0000ff, 0}}, {6, {}}}},
+        {[&] {
+             for (int i = 0; i < 10000; ++i) layered->SetLayer(i % 8);  // more than are listed
+             painted->SetColor({1, 1, 1, 1});
+         },
+         {{0, {"Sphere", 0xffffff, 0}}, {2, {"Box", 0x00ff00, 7}}}},
+    };
+    for (Moment& m : moments) {
+        m.change();
+        m.time = Time::unscaledTime + 1.5f * kFrame;  // the second frame: a destroy is done
+        game.Frames(2, kFrame);
+    }
+    for (size_t i = 0; i < moments.size(); ++i) {
+        ASSERT_TRUE(recorder->Play(moments[i].time, 0));
+        for (const auto& [x, look] : moments[i].expected) {
+            const auto shown = LookAt(*recorder, {x, 0, 0});
+            if (look.asset.empty()) {
+                EXPECT_FALSE(shown) << "moment " << i << ", x " << x;
+            } else {
+                EXPECT_EQ(shown, look) << "moment " << i << ", x " << x;
+            }
+        }
+        recorder->Stop();
+    }
 }
 
 // A busy scene for much longer than the recording keeps: memory stays within
