@@ -4,7 +4,6 @@
 #include <filesystem>
 
 #include "platform/core/Core.h"
-#include "platform/core/Dump.h"
 #include "platform/core/World.h"
 #include "tests/fuzz/FuzzTargets.h"
 
@@ -61,7 +60,8 @@ int AssetText(const uint8_t* data, size_t size) {
         const core::Template asset{"Fuzz", "fuzz.json", std::move(json)};
         core::Assets::Instantiate(&asset);
     }
-    (void)core::DumpWorld();
+    // No dump of what was built: writing every field back cost about as much
+    // as building it, and the dump only reads what the loader accepted.
     // Every input starts from an empty world: no frame runs here, so the
     // starts, invokes and persistent objects an input leaves behind would
     // otherwise pile up and make each later input slower than the last.

@@ -10,7 +10,7 @@
 namespace fuzz {
 
 // A scene, template or data asset from its JSON text, built in a headless
-// engine with every game component, dumped and destroyed.
+// engine with every game component and destroyed.
 int AssetText(const uint8_t* data, size_t size);
 // A leaderboard response body, one line of it, and names on the way out.
 int Wire(const uint8_t* data, size_t size);
