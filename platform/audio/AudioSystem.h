@@ -45,6 +45,7 @@ public:
     void FinishPreloads();
     // Where no decoding thread runs, decodes the next slice of the queue.
     void EndFrame() override;
+    bool LoadingInFrames() const override { return !workerThread_ && !queue_.empty(); }
 
     // Audio frames the end of a frame decodes where no thread does: half a
     // second of sound, a few milliseconds of a page's frame, so the music is

@@ -73,6 +73,11 @@ void Engine::AddSystem(std::unique_ptr<EngineSystem> system, int order) {
                      [](auto& a, auto& b) { return a.order < b.order; });
 }
 
+bool Engine::LoadingInFrames() const {
+    return std::any_of(systems_.begin(), systems_.end(),
+                       [](const Entry& e) { return e.system->LoadingInFrames(); });
+}
+
 void Engine::NotifySceneUnloading() {
     for (auto& s : systems_) s.system->OnSceneUnloading();
 }

@@ -50,6 +50,9 @@ public:
     virtual void EndFrame() {}
     virtual void OnSceneUnloading() {}
     virtual bool WantsQuit() const { return false; }
+    // Whether this system still does one-off start work inside the frames
+    // (a page decodes its sounds there), so they do not show what play costs.
+    virtual bool LoadingInFrames() const { return false; }
 };
 
 // Modules register how to make their system; the engine makes them in order.
@@ -104,6 +107,7 @@ public:
         return nullptr;
     }
     void NotifySceneUnloading();
+    bool LoadingInFrames() const;
     int physicsStepsLastFrame() const { return physicsStepsLastFrame_; }
     static constexpr int kMaxPhysicsStepsPerFrame = 8;
     static constexpr float kMaxFrameTime = 1.0f / 3.0f;

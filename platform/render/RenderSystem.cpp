@@ -323,6 +323,11 @@ void RenderSystem::ChooseQualityOnce() {
     // first ones load scenes, later ones are what play costs on this device.
     constexpr int kSkippedFrames = 30, kMeasuredFrames = 90;
     const auto now = std::chrono::steady_clock::now();
+    // Frames that also decode sounds would choose for this device less than it can draw.
+    if (const core::Engine* engine = core::Engine::Current(); engine && engine->LoadingInFrames()) {
+        lastRenderStart_ = now;
+        return;
+    }
     if (qualityFrames_ >= kSkippedFrames)
         qualityMs_ += std::chrono::duration<double, std::milli>(now - lastRenderStart_).count();
     lastRenderStart_ = now;

@@ -137,6 +137,7 @@ TEST(AudioSource, MusicDecodingInFrameSlicesHoldsUpNoFrameAndStartsWhenReady) {
     EXPECT_TRUE(music->isPlaying());
     game.Frames(1);
     EXPECT_FALSE(system.Decoded("sounds/music")) << "the first frame came without the music";
+    EXPECT_TRUE(system.LoadingInFrames()) << "the frames still decode";
     game.Frames(1);
     EXPECT_TRUE(system.Decoded("sounds/tap")) << "the short one goes first";
 
@@ -152,6 +153,7 @@ TEST(AudioSource, MusicDecodingInFrameSlicesHoldsUpNoFrameAndStartsWhenReady) {
     EXPECT_FALSE(system.Decoded("sounds/music")) << "a slice at a time";
     game.Frames(1);
     ASSERT_TRUE(system.Decoded("sounds/music"));
+    EXPECT_FALSE(system.LoadingInFrames());
     EXPECT_TRUE(music->isPlaying());
     const auto clip = system.Clip("sounds/music");
     ASSERT_NE(clip, nullptr);
