@@ -1,6 +1,7 @@
 #include "platform/device/AndroidBridge.h"
 
 #include <map>
+#include <utility>
 
 #include "platform/core/Log.h"
 #include "platform/core/Strings.h"
@@ -44,14 +45,20 @@ void Toast(const std::string& message) {
     }
 }
 
-bool CopyToClipboard(const std::string& text, std::string& error) {
-    if (DesktopClipboard()) return DesktopClipboard()(text, error);
+// `done` hears whether the text is on the clipboard, which a page learns only later.
+void CopyToClipboard(const std::string& text, render::Window::ClipboardDone done) {
+    if (DesktopClipboard()) {
+        std::string error;
+        const bool copied = DesktopClipboard()(text, error);
+        done(copied, error);
+        return;
+    }
     render::RenderSystem* renderer = render::RenderSystem::Current();
     if (!renderer || !renderer->window()) {
-        error = "no window, so no clipboard";
-        return false;
+        done(false, "no window, so no clipboard");
+        return;
     }
-    return renderer->window()->SetClipboardText(text, error);
+    renderer->window()->CopyToClipboard(text, std::move(done));
 }
 
 // An intent as the share sheet reads it: action, type and string extras; a
@@ -136,13 +143,14 @@ void ShareOnDesktop(const DesktopIntent& intent) {
         core::LogWarning("activity: no desktop stand-in for the intent '", intent.action, "'");
         return;
     }
-    std::string error;
-    if (CopyToClipboard(*text, error)) {
-        Toast(core::Strings::Get("toast.link_copied"));
-    } else {
-        core::LogWarning("share: the text could not be copied: ", error);
-        Toast(core::Strings::Get("toast.copy_failed"));
-    }
+    CopyToClipboard(*text, [](bool copied, const std::string& error) {
+        if (copied) {
+            Toast(core::Strings::Get("toast.link_copied"));
+        } else {
+            core::LogWarning("share: the text could not be copied: ", error);
+            Toast(core::Strings::Get("toast.copy_failed"));
+        }
+    });
 }
 
 // The system vibrator: "vibrate" (long) or (long[], int), and "cancel".

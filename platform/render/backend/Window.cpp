@@ -238,14 +238,6 @@ void Window::StopTextInput() {
     ScreenKeyboard::Hide();
 }
 
-bool Window::SetClipboardText(const std::string& text, std::string& error) {
-    if (SDL_SetClipboardText(text.c_str()) != 0) {
-        error = std::string("clipboard: ") + SDL_GetError();
-        return false;
-    }
-    return true;
-}
-
 bool Window::OpenUrl(const std::string& url, std::string& error) {
     if (!IsWebOrStoreAddress(url)) {
         error = "not a web or store address: " + url;

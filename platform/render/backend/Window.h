@@ -3,6 +3,7 @@
 // The SDL window with its GL context, and the bits of the operating system
 // that SDL reaches (input, clipboard, opening addresses).
 
+#include <functional>
 #include <glm/vec2.hpp>
 #include <memory>
 #include <string>
@@ -49,7 +50,11 @@ public:
     void StartTextInput();
     void StopTextInput();
 
-    [[nodiscard]] bool SetClipboardText(const std::string& text, std::string& error);
+    // Puts text on the system clipboard and tells `done` whether it went
+    // there: at once on a desktop, once the browser answers in a page
+    // (ClipboardDesktop.cpp, ClipboardWeb.cpp).
+    using ClipboardDone = std::function<void(bool copied, const std::string& error)>;
+    void CopyToClipboard(const std::string& text, ClipboardDone done);
     // Opens the address in the system browser or store.
     [[nodiscard]] bool OpenUrl(const std::string& url, std::string& error);
 
