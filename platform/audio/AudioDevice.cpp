@@ -24,18 +24,13 @@ AudioDevice::AudioDevice(AudioOutput output) {
     if (output == AudioOutput::Speakers && OpenSpeakers()) return;
     mixer_ = std::make_shared<Mixer>(kPreferredRate);
     driverName_ = kSilentDriver;
-    silentClock_ = std::thread([this] { RunSilentClock(); });
+    silentBuffer_.resize(static_cast<std::size_t>(kBufferFrames) * Mixer::kChannels);
+    silentNext_ = std::chrono::steady_clock::now();
+    StartSilentClock();
 }
 
 AudioDevice::~AudioDevice() {
-    if (silentClock_.joinable()) {
-        {
-            std::lock_guard lock(clockLock_);
-            clockStopping_ = true;
-        }
-        clockWake_.notify_all();
-        silentClock_.join();
-    }
+    StopSilentClock();
     // Closing waits for a running callback, so the mixer is not used after this.
     if (device_ != 0) SDL_CloseAudioDevice(device_);
     if (audioSubsystemStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -86,20 +81,13 @@ bool AudioDevice::OpenSpeakers() {
     return true;
 }
 
-void AudioDevice::RunSilentClock() {
-    std::vector<float> buffer(static_cast<std::size_t>(kBufferFrames) * Mixer::kChannels);
+void AudioDevice::MixSilenceDue(std::chrono::steady_clock::time_point now) {
     const auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
         std::chrono::duration<double>(static_cast<double>(kBufferFrames) / mixer_->SampleRate()));
-    auto next = std::chrono::steady_clock::now();
-    std::unique_lock lock(clockLock_);
-    while (!clockStopping_) {
-        mixer_->Render(buffer);
-        next += period;
-        // After the process was suspended, carry on from now instead of
-        // rendering the missed time in a burst.
-        const auto now = std::chrono::steady_clock::now();
-        if (next < now - std::chrono::seconds(1)) next = now;
-        clockWake_.wait_until(lock, next, [this] { return clockStopping_; });
+    if (silentNext_ < now - std::chrono::seconds(1)) silentNext_ = now;
+    while (silentNext_ <= now) {
+        mixer_->Render(silentBuffer_);
+        silentNext_ += period;
     }
 }
 

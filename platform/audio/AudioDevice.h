@@ -5,13 +5,17 @@
 // Opening never fails and never waits for hardware. When no output opens, or
 // when silence is asked for (headless runs, tests), the mixer runs on a clock
 // of its own at the pace of real time: clips still end, sources still report
-// whether they play, and nothing is heard.
+// whether they play, and nothing is heard. The clock is a thread on a desktop
+// (SilentClockThread.cpp) and the frames in a page, which has no threads
+// (SilentClockFrames.cpp).
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSourceHandle.h"
@@ -45,15 +49,25 @@ public:
     void PlayOneShot(std::shared_ptr<const AudioClip> clip, float volume);
     AudioSourceHandle CreateSource();
 
+    // Once a frame: where the frames are the silent clock, mixes the time since the last.
+    void EndFrame();
+
 private:
     bool OpenSpeakers();
-    void RunSilentClock();
+    void StartSilentClock();
+    void StopSilentClock();
+    // Mixes every buffer due by `now`; after the process was suspended it
+    // carries on from now instead of mixing the missed time in a burst.
+    void MixSilenceDue(std::chrono::steady_clock::time_point now);
 
     std::shared_ptr<Mixer> mixer_;
     std::string driverName_;
     std::string fallbackReason_;
     std::uint32_t device_ = 0;  // SDL_AudioDeviceID; 0 while silent
     bool audioSubsystemStarted_ = false;
+
+    std::vector<float> silentBuffer_;
+    std::chrono::steady_clock::time_point silentNext_;  // when the next buffer is due
 
     std::mutex clockLock_;
     std::condition_variable clockWake_;

@@ -102,6 +102,7 @@ void AudioSystem::DecodeInFrameSlices() {
 }
 
 void AudioSystem::EndFrame() {
+    device_.EndFrame();
     // No worker shares the queue here, so it needs no lock.
     if (workerThread_ || queue_.empty()) return;
     Entry& entry = *queue_.front();
