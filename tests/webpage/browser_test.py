@@ -5,7 +5,8 @@ level 1, two drags and releases fire arrows that hit (the target counter
 rises) and win the level, a reload keeps the coins, and the leaderboard of the
 bundled service shows the player, and shows its offline note once the service
 is gone. Each step's picture is compared with the
-native build's at the same moment (small differences allowed).
+native build's at the same moment (small differences allowed); the win picture
+once the reward has counted, without the confetti, which falls at random.
 
   tests/webpage/browser_test.py [--web build/web/app] [--game build/release/app/archery]
                             [--service build/release/tools/leaderboard_service/leaderboard_service]
@@ -13,6 +14,7 @@ native build's at the same moment (small differences allowed).
 """
 import argparse
 import json
+import math
 import os
 import shutil
 import subprocess
@@ -36,6 +38,15 @@ VIEW = "PlayerRig/ViewPivot/ViewRig"
 TARGETS = "Canvas/PlayScreen/TargetCounter/Text"
 COINS = "Canvas/Home/Coins/Value"
 NEXT = "Canvas/LevelComplete/Panel/NextButton"
+# The win panel's count-up of the reward and the coin counter it flies to, and
+# the confetti, which falls from random places: its pieces are left out of the
+# win picture's comparison, where they are in either picture.
+ADDED_COINS = "Canvas/LevelComplete/Panel/AddedCoins"
+WIN_COINS = "Canvas/LevelComplete/Coins/Value"
+WIN_COUNTED = {ADDED_COINS: "+20", WIN_COINS: "170"}
+CONFETTI = "Canvas/LevelComplete/Panel/ConfettiRain/"
+# A wrong screen shows through: at most this share of the picture is confetti.
+MOST_CONFETTI_SHARE = 0.5
 # Level 1's two enemies, as yaw and pitch of the view (the same as the native journey's).
 SHOTS = [(175, 3), (192, 3)]
 
@@ -166,7 +177,8 @@ def native_pictures(game, out):
         {"wait": {"timeScale": 1, "hidden": "PlayerRig/Arrow"}, "timeout": 10}, {"pause": 1.5},
         {"expect": {"text": {TARGETS: "1/2"}}},
         {"aim": {"touch": OVERLAY, "turn": VIEW, "yaw": SHOTS[1][0], "pitch": SHOTS[1][1]}},
-        {"wait": NEXT, "timeout": 10}, {"pause": 2.5}, {"screenshot": "04-win.png"},
+        {"wait": NEXT, "timeout": 10}, {"wait": {"text": WIN_COUNTED}, "timeout": 10}, {"pause": 1.0},
+        {"screenshot": "04-win.png"}, {"dump": "04-win.json"},
     ]
     os.makedirs(out, exist_ok=True)
     with open(os.path.join(out, "steps.json"), "w") as f:
@@ -177,6 +189,35 @@ def native_pictures(game, out):
                             cwd=out, env=env, capture_output=True, text=True, timeout=300)
     if result.returncode != 0:
         raise Failure("the native reference run failed:\n" + result.stdout + result.stderr)
+
+
+def confetti_discs(states):
+    """Discs (x, y from the top, radius) in page pixels covering each confetti
+    piece in any of the states. The pieces share names, so the n-th piece of
+    one state is the n-th of the next: one seen falling between two states
+    (before and after a screenshot) is covered along the way."""
+    seen = []
+    for state in states:
+        canvas = next(c for c in Game.objects(state)["Canvas"]["components"] if c["type"] == "Canvas")["fields"]
+        (rx, ry), match = canvas["referenceResolution"], canvas["matchWidthOrHeight"]
+        scale = 2 ** ((1 - match) * math.log2(WIDTH / rx) + match * math.log2(HEIGHT / ry))
+        pieces = []
+        for o in state["objects"]:
+            path = o["path"]
+            if not path.startswith(CONFETTI) or path.count("/") != CONFETTI.count("/") or not o["active"]:
+                continue
+            rect = next(c for c in o["components"] if c["type"] == "RectTransform")["fields"]
+            radius = math.hypot(*rect["sizeDelta"]) / 2 * scale + 2  # rotated any way; edges blend
+            pieces.append((o["position"][0], HEIGHT - o["position"][1], radius))
+        seen.append(pieces)
+    discs = [piece for pieces in seen for piece in pieces]
+    for earlier, later in zip(seen, seen[1:]):
+        for (x0, y0, r), (x1, y1, _) in zip(earlier, later):
+            if not 0 <= y1 - y0 < HEIGHT / 4:
+                continue  # a piece recycled to the top, or another state's
+            steps = max(1, int(math.hypot(x1 - x0, y1 - y0) / (r / 2)))
+            discs += [(x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps, r) for i in range(1, steps)]
+    return discs
 
 
 def start_service(service, web, board):
@@ -204,6 +245,7 @@ def main():
     scratch = tempfile.mkdtemp(prefix="archery-web-test-")
     service, origin = start_service(args.service, args.web, os.path.join(scratch, "board.db"))
     pictures = []
+    masks = {}  # picture: the web states around it whose confetti is left out
     try:
         with Browser() as browser:
             browser.viewport(WIDTH, HEIGHT)
@@ -246,8 +288,14 @@ def main():
             time.sleep(1.5)  # as long as the native steps pause, so the pictures match
             game.aim_and_release(*SHOTS[1])
             game.wait_shown(NEXT, 20)
-            time.sleep(2.5)
+            game.wait("the win counted", lambda s, o: all(
+                o.get(path, {}).get("text") == text for path, text in WIN_COUNTED.items()), 10)
+            time.sleep(1.0)  # as the native steps pause, for the coins' flight to end
+            before = game.state()
             picture("04-win.png")
+            masks["04-win.png"] = [before, game.state()]
+            with open(os.path.join(web_out, "04-win.json"), "w") as f:
+                json.dump(masks["04-win.png"], f)  # to see what was left out
             game.wait("the win paid", lambda s, o: s["preferences"].get("Currency") == 170
                       and s["preferences"].get("CompletedLevels") == 1, 5)
             print("level 1 won: 170 coins")
@@ -299,7 +347,16 @@ def main():
         if not os.path.exists(native):
             print(f"{name}: web only ({os.path.join(web_out, name)})")
             continue
-        difference = png.mean_difference(os.path.join(web_out, name), native)
+        masked = frozenset()
+        if name in masks:
+            with open(os.path.splitext(native)[0] + ".json") as f:
+                states = masks[name] + [json.load(f)]
+            masked = png.discs(WIDTH, HEIGHT, confetti_discs(states))
+            share = len(masked) / (WIDTH * HEIGHT)
+            print(f"{name}: {share:.0%} of it confetti, left out")
+            if share > MOST_CONFETTI_SHARE:
+                raise Failure(f"{name}: confetti covers {share:.0%} of the picture")
+        difference = png.mean_difference(os.path.join(web_out, name), native, masked)
         worst = max(worst, difference)
         print(f"{name}: differs from the native picture by {difference:.2f}/255 per channel")
     if worst > MOST_PICTURE_DIFFERENCE:

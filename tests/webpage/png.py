@@ -48,14 +48,29 @@ def read(path):
     return width, height, channels, bytes(out)
 
 
-def mean_difference(path_a, path_b):
-    """Mean absolute difference per RGB channel, 0 to 255; sizes must match."""
+def mean_difference(path_a, path_b, masked=frozenset()):
+    """Mean absolute difference per RGB channel, 0 to 255, over the pixels not
+    in `masked` (indices y * width + x); sizes must match."""
     wa, ha, ca, a = read(path_a)
     wb, hb, cb, b = read(path_b)
     if (wa, ha) != (wb, hb):
         raise ValueError(f"{path_a} is {wa}x{ha}, {path_b} is {wb}x{hb}")
     total = 0
     for pixel in range(wa * ha):
+        if pixel in masked:
+            continue
         for channel in range(3):
             total += abs(a[pixel * ca + min(channel, ca - 1)] - b[pixel * cb + min(channel, cb - 1)])
-    return total / (wa * ha * 3)
+    return total / ((wa * ha - len(masked)) * 3)
+
+
+def discs(width, height, centres):
+    """The pixels within any of the (x, y, radius) discs, in page pixels from
+    the top left, as indices y * width + x."""
+    inside = set()
+    for cx, cy, radius in centres:
+        for y in range(max(0, int(cy - radius)), min(height, int(cy + radius) + 1)):
+            for x in range(max(0, int(cx - radius)), min(width, int(cx + radius) + 1)):
+                if (x - cx) ** 2 + (y - cy) ** 2 <= radius * radius:
+                    inside.add(y * width + x)
+    return inside
