@@ -20,16 +20,17 @@ std::unordered_map<int, render::Window::ClipboardDone>& Waiting() {
 // clang-format off: script, not C++
 EM_JS(int, archery_clipboard_write, (const char* text, int id), {
     if (!navigator.clipboard || !navigator.clipboard.writeText) return 0;
-    navigator.clipboard.writeText(UTF8ToString(text)).then(
-        function() { Module._archery_clipboard_answered(id, 0); },
-        function(error) {
-            var message = String(error && error.message ? error.message : error);
-            var size = lengthBytesUTF8(message) + 1;
-            var text = _malloc(size);
-            stringToUTF8(message, text, size);
-            Module._archery_clipboard_answered(id, text);
-            _free(text);
-        });
+    navigator.clipboard.writeText(UTF8ToString(text))
+        .then(
+            function() { Module._archery_clipboard_answered(id, 0); },
+            function(error) {
+                var message = String(error && error.message ? error.message : error);
+                var size = lengthBytesUTF8(message) + 1;
+                var text = _malloc(size);
+                stringToUTF8(message, text, size);
+                Module._archery_clipboard_answered(id, text);
+                _free(text);
+            });
     return 1;
 });
 // clang-format on
