@@ -87,8 +87,9 @@ std::string Exchange(int port, const std::string& request) {
         if (n <= 0) break;
         answer.append(buffer, static_cast<size_t>(n));
     }
-    // Closing with a zero linger leaves no TIME_WAIT behind: a long run would
-    // otherwise use up the loopback ports.
+    // A zero linger resets the connection, so this side keeps no TIME_WAIT;
+    // the service's side still may (it often closes first), which the kernel's
+    // reuse of loopback ports copes with over a long run.
     linger abort{1, 0};
     setsockopt(s, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
     close(s);
