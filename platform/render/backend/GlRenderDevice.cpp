@@ -215,6 +215,18 @@ void Clear(GLbitfield buffers, const glm::vec3& color = glm::vec3(0)) {
     glClear(buffers);
 }
 
+// GLES 3.1 and GL 3.2 on; WebGL 2 has none, nor their entry points.
+bool HasMultisampleTextures(GlDialect dialect, const char* version) {
+#ifdef __EMSCRIPTEN__
+    (void)dialect, (void)version;
+    return false;
+#else
+    if (dialect == GlDialect::Core330) return true;
+    int major = 0, minor = 0;
+    return std::sscanf(version, "OpenGL ES %d.%d", &major, &minor) == 2 && major * 10 + minor >= 31;
+#endif
+}
+
 }  // namespace
 
 std::unique_ptr<GlRenderDevice> GlRenderDevice::Create(std::string& error,
@@ -236,6 +248,7 @@ std::unique_ptr<GlRenderDevice> GlRenderDevice::Create(std::string& error,
     std::unique_ptr<GlRenderDevice> device(new GlRenderDevice(dialect, checked));
     device->maxSamples_ = maxSamples;
     device->textureSwizzle_ = !std::strstr(version, "WebGL");
+    device->multisampleTextures_ = HasMultisampleTextures(dialect, version);
     device->Init();
     return device;
 }
@@ -264,6 +277,8 @@ void GlRenderDevice::Init() {
     define(overlayPrograms_[0], "overlay", [=] { return OverlayShader(d, false); });
     define(overlayPrograms_[1], "plain overlay", [=] { return OverlayShader(d, true); });
     define(radialBlurProgram_, "radial blur", [=] { return RadialBlurShader(d); });
+    if (multisampleTextures_)
+        define(resolveProgram_, "resolve", [=] { return MultisampleResolveShader(d); });
 
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -326,9 +341,9 @@ GlRenderDevice::~GlRenderDevice() {
     glDeleteBuffers(3, buffers);
     const GLuint arrays[] = {worldQuadVao_, overlayVao_, emptyVao_};
     glDeleteVertexArrays(3, arrays);
-    const GLuint textures[] = {whiteTexture_, softDotTexture_, shadowMap_, sceneColor_,
-                               atlasTexture_};
-    glDeleteTextures(5, textures);
+    const GLuint textures[] = {whiteTexture_, softDotTexture_, shadowMap_,
+                               sceneColor_,   atlasTexture_,   msaaColorTexture_};
+    glDeleteTextures(6, textures);
     const GLuint renderbuffers[] = {sceneDepth_, msaaColor_, msaaDepth_};
     glDeleteRenderbuffers(3, renderbuffers);
     const GLuint framebuffers[] = {shadowFramebuffer_, sceneFramebuffer_, msaaFramebuffer_};
@@ -470,12 +485,13 @@ void GlRenderDevice::Render(const FrameDesc& frame) {
     msaaSamples_ = std::min(std::max(frame.msaaSamples, options_.msaaSamples), maxSamples_);
     const bool multisample = msaaSamples_ > 1;
     const bool scaled = sceneDrawSize_ != frameSize_;
-    // Samples resolve into the scene texture, whose format matches as
-    // resolving demands (the window's may lack alpha); the blur pass or a
-    // plain copy then takes the picture to the screen.
-    const bool offscreenScene = blur || multisample || scaled;
-    if (offscreenScene) EnsureSceneTarget(sceneDrawSize_);
     if (multisample) EnsureMultisampleTarget(sceneDrawSize_);
+    // The picture waits in the scene texture for the blur pass or for a copy
+    // to the screen's size. A blit resolves samples only into the scene
+    // texture, whose format matches as resolving demands (the window's may
+    // lack alpha); our resolve reaches the window in one pass.
+    const bool offscreenScene = blur || scaled || (multisample && !multisampleTextures_);
+    if (offscreenScene) EnsureSceneTarget(sceneDrawSize_);
     const GLuint target = multisample ? msaaFramebuffer_ : offscreenScene ? sceneFramebuffer_ : 0;
     UseTarget(target, sceneDrawSize_);
     Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -489,7 +505,7 @@ void GlRenderDevice::Render(const FrameDesc& frame) {
     });
     for (size_t index : cameraOrder_) RenderCamera(frame, frame.cameras[index]);
 
-    if (multisample) Blit(msaaFramebuffer_, sceneDrawSize_, sceneFramebuffer_, sceneDrawSize_);
+    if (multisample) ResolveMultisample(offscreenScene ? sceneFramebuffer_ : 0);
     if (blur) {
         ApplyRadialBlur(*blur);
     } else if (offscreenScene) {
@@ -517,6 +533,24 @@ void GlRenderDevice::Blit(GLuint from, glm::ivec2 fromSize, GLuint to, glm::ivec
     glBlitFramebuffer(0, 0, fromSize.x, fromSize.y, 0, 0, toSize.x, toSize.y, GL_COLOR_BUFFER_BIT,
                       fromSize == toSize ? GL_NEAREST : GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, to);
+}
+
+void GlRenderDevice::ResolveMultisample(GLuint framebuffer) {
+    if (!multisampleTextures_) {
+        Blit(msaaFramebuffer_, sceneDrawSize_, framebuffer, sceneDrawSize_);
+        return;
+    }
+    UseTarget(framebuffer, sceneDrawSize_);
+    ApplyDrawState(kPostEffects);
+    GlProgram& program = *resolveProgram_;
+    program.Use();
+    program.Set("uSamples", 0);
+    program.Set("uSampleCount", msaaAllocated_);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, msaaColorTexture_);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);  // not one of the frame's draws: a blit would not be
+    glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
 }
 
 void GlRenderDevice::DrawInstances(GpuMesh& mesh, uint32_t firstInstance, uint32_t instanceCount) {
@@ -921,14 +955,31 @@ void GlRenderDevice::EnsureMultisampleTarget(const glm::ivec2& size) {
     }
     msaaSize_ = size;
     msaaAllocated_ = msaaSamples_;
-    glBindRenderbuffer(GL_RENDERBUFFER, msaaColor_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, msaaSamples_, GL_RGBA8, size.x, size.y);
     glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth_);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, msaaSamples_, GL_DEPTH_COMPONENT24, size.x,
                                      size.y);
     glBindFramebuffer(GL_FRAMEBUFFER, msaaFramebuffer_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaaDepth_);
+    if (multisampleTextures_) {
+        // Its storage cannot change size: a new texture each time.
+        glDeleteTextures(1, &msaaColorTexture_);
+        glGenTextures(1, &msaaColorTexture_);
+        glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, msaaColorTexture_);
+        glTexStorage2DMultisample(GL_TEXTURE_2D_MULTISAMPLE, msaaSamples_, GL_RGBA8, size.x, size.y,
+                                  GL_TRUE);
+        glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D_MULTISAMPLE,
+                               msaaColorTexture_, 0);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return;
+        // The texture and the depth renderbuffer got different sample counts:
+        // the renderbuffer and the blit do.
+        glDeleteTextures(1, &msaaColorTexture_);
+        msaaColorTexture_ = 0;
+        multisampleTextures_ = false;
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, msaaColor_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, msaaSamples_, GL_RGBA8, size.x, size.y);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor_);
 }
 
 void GlRenderDevice::DrawOverlay(const FrameDesc& frame) {

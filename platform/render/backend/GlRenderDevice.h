@@ -1,6 +1,6 @@
 #pragma once
 
-#include <GLES3/gl3.h>
+#include <GLES3/gl31.h>
 
 #include <cstdint>
 #include <functional>
@@ -127,6 +127,8 @@ private:
     void UploadAtlasRows(int begin, int end, bool newStorage);
     void EnsureSceneTarget(const glm::ivec2& size);
     void EnsureMultisampleTarget(const glm::ivec2& size);
+    // Averages the samples into `framebuffer` (the window's, or the scene texture's).
+    void ResolveMultisample(GLuint framebuffer);
     void Blit(GLuint fromFramebuffer, glm::ivec2 fromSize, GLuint toFramebuffer, glm::ivec2 toSize);
     void DrawInstances(GpuMesh& mesh, uint32_t firstInstance, uint32_t instanceCount);
     GLuint TextureId(TextureHandle texture, GLuint fallback) const;
@@ -146,6 +148,7 @@ private:
     LazyGlProgram skyPrograms_[2];
     LazyGlProgram overlayPrograms_[2];  // [plain]
     LazyGlProgram radialBlurProgram_;
+    LazyGlProgram resolveProgram_;
     // Every program, in the order the frames after the first compile those
     // not drawn with yet, one a frame, so none waits for a later first use.
     std::vector<LazyGlProgram*> programs_;
@@ -162,6 +165,13 @@ private:
     GLuint sceneFramebuffer_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
     glm::ivec2 sceneSize_{0};
     GLuint msaaFramebuffer_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
+    // Where the GL has multisample textures, the samples are a texture that
+    // a shader of ours resolves straight into the window: a blit could not
+    // (the window's format lacks alpha), and software renderers build their
+    // own blit programs anew at every start, where ours come from the
+    // driver's shader cache. Elsewhere a renderbuffer that a blit resolves.
+    bool multisampleTextures_ = false;
+    GLuint msaaColorTexture_ = 0;
     glm::ivec2 msaaSize_{0};
     int maxSamples_ = 0;     // what the GL offers
     int msaaSamples_ = 0;    // this frame's

@@ -314,4 +314,32 @@ ShaderPair RadialBlurShader(GlDialect dialect) {
                 std::string(kPostColor) + kRadialBlurFragment);
 }
 
+// Multisample textures came with GLES 3.1; desktop GL 3.3 has them. The
+// samples are summed in order and scaled once, as the driver's own resolve
+// does, so the picture is the same as a blit's.
+ShaderPair MultisampleResolveShader(GlDialect dialect) {
+    const std::string header = dialect == GlDialect::Es300 ? "#version 310 es\n"
+                                                             "precision highp float;\n"
+                                                             "precision highp int;\n"
+                                                             "precision highp sampler2DMS;\n"
+                                                           : "#version 330 core\n";
+    return {header + R"(
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)",
+            header + R"(
+uniform sampler2DMS uSamples;
+uniform int uSampleCount;
+out vec4 oColor;
+void main() {
+    ivec2 texel = ivec2(gl_FragCoord.xy);
+    vec4 sum = vec4(0.0);
+    for (int i = 0; i < uSampleCount; ++i) sum += texelFetch(uSamples, texel, i);
+    oColor = sum * (1.0 / float(uSampleCount));
+}
+)"};
+}
+
 }  // namespace render

@@ -26,5 +26,7 @@ ShaderPair SkyShader(GlDialect dialect, bool post);
 ShaderPair OverlayShader(GlDialect dialect, bool plain);
 // The radial blur of the scene texture, then the colour effects.
 ShaderPair RadialBlurShader(GlDialect dialect);
+// Averages a multisample texture's samples into each pixel (GLES 3.1 or GL 3.3).
+ShaderPair MultisampleResolveShader(GlDialect dialect);
 
 }  // namespace render

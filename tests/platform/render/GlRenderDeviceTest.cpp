@@ -464,6 +464,39 @@ TEST_F(GlRenderDeviceTest, MultisampledFramesReachTheScreenWithAndWithoutPostEff
     }
 }
 
+// The samples are resolved straight into the window, or into the scene
+// texture when the blur or a lower render scale takes the picture from there.
+TEST_F(GlRenderDeviceTest, MultisampledFramesReachTheScreenThroughTheBlurAndAScaledScene) {
+    std::string error;
+    auto multisampled = GlRenderDevice::Create(error, {.msaaSamples = 4});
+    ASSERT_TRUE(multisampled) << error;
+    const MeshHandle cube = multisampled->CreateMesh(BoxMesh());
+    struct Case {
+        bool blur;
+        float renderScale;
+    };
+    for (const Case& c :
+         {Case{true, 1.0f}, Case{false, 0.5f}, Case{true, 0.5f}, Case{false, 1.0f}}) {
+        FrameDesc frame = Frame();
+        frame.renderScale = c.renderScale;
+        DrawItem item = Unlit(cube, {0, 0, 5}, {1, 0, 0, 1});
+        item.model = glm::rotate(item.model, glm::radians(20.0f), glm::vec3(0, 0, 1));
+        frame.items.push_back(item);
+        if (c.blur) frame.postEffects.push_back(RadialBlurEffect{.strength = 0.01f});
+        multisampled->Render(frame);
+        const Image image = multisampled->ReadPixels();
+        const std::string label =
+            (c.blur ? "blur, scale " : "scale ") + std::to_string(c.renderScale);
+        EXPECT_EQ(At(image, 64, 64), kRed) << label;
+        EXPECT_EQ(At(image, 2, 2), glm::ivec3(0)) << label;
+        int partial = 0;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x)
+                partial += At(image, x, y).r > 20 && At(image, x, y).r < 235;
+        EXPECT_GT(partial, 40) << label;
+    }
+}
+
 // A start waits only for the programs its first frame draws with; the rest
 // follow one a frame, and every one of them draws (here, with the sky and
 // colour effects the later frames add).
