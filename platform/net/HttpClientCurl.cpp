@@ -72,11 +72,9 @@ struct HttpClient::Transfer {
     BodySink sink;
 };
 
-HttpClient::HttpClient() {
-    static std::once_flag curlReady;
-    std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    multi_ = curl_multi_init();
-}
+// Nothing is set up until the first request: most runs make none, and
+// curl's global set-up (its TLS library's) would be paid at every start.
+HttpClient::HttpClient() = default;
 
 HttpClient::~HttpClient() {
     CancelAll();
@@ -88,6 +86,11 @@ void HttpClient::Start(RequestId id, const Request& request, Callback onDone) {
     transfer->id = id;
     transfer->onDone = std::move(onDone);
     transfer->sink.maxBytes = request.maxBodyBytes;
+    if (!multi_) {
+        static std::once_flag curlReady;
+        std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+        multi_ = curl_multi_init();
+    }
     transfer->easy = multi_ ? curl_easy_init() : nullptr;
 
     const bool started = transfer->easy &&

@@ -168,6 +168,24 @@ TEST(HttpClientAbandon, LateAnswersToCancelledRequestsCallNothing) {
     }
 }
 
+// The client sets curl up only at its first request: one that never made
+// any still polls, cancels and closes, and its first request, made late, works.
+TEST_F(HttpClientTest, AClientThatHasNotRequestedYetPollsCancelsAndThenFetches) {
+    {
+        net::HttpClient idle;
+        idle.Poll();
+        idle.Cancel(7);
+        idle.CancelAll();
+        EXPECT_EQ(idle.PendingCount(), 0u);
+    }
+    net::HttpClient late;
+    for (int i = 0; i < 3; ++i) late.Poll();
+    std::optional<Response> response;
+    late.Get({Url("/hello")}, [&](Response r) { response = std::move(r); });
+    ASSERT_TRUE(PollUntil(late, [&] { return response.has_value(); }).done);
+    EXPECT_EQ(response->body, "hello");
+}
+
 TEST(HttpClientAbandon, DestroyingTheClientAbandonsRunningRequests) {
     HostileServer server(HostileServer::Behaviour::Stall);
     int called = 0;
