@@ -310,6 +310,11 @@ void RenderSystem::Gather() {
     f.light.shadowResolution = quality.shadowResolution;
     f.renderScale = quality.renderScale;
     f.msaaSamples = quality.msaaSamples;
+    // The quality is chosen by timing the first seconds' frames, which must
+    // cost what they did with the scene drawn behind the menu; only the first
+    // frame, which that timing skips, is spared it.
+    f.drawHiddenScene =
+        !options_.headless && !GraphicsQuality::Chosen() && core::Time::frameCount > 1;
     if (!quality.colorEffects) {
         std::erase_if(f.postEffects, [](const PostEffect& e) {
             return !std::holds_alternative<RadialBlurEffect>(e);

@@ -203,6 +203,9 @@ struct FrameDesc {
     // Edge smoothing: samples per pixel of the 3D scene (0 or 1: none), at
     // most what the GL offers.
     int msaaSamples = 0;
+    // Where an opaque overlay quad covers the whole screen (a menu's
+    // backdrop), the 3D scene behind it is not drawn, unless this asks for it.
+    bool drawHiddenScene = false;
 };
 
 struct RenderStats {

@@ -227,6 +227,25 @@ bool HasMultisampleTextures(GlDialect dialect, const char* version) {
 #endif
 }
 
+// An opaque plain quad from edge to edge leaves nothing of the 3D scene to see.
+bool OverlayHidesScene(const FrameDesc& frame) {
+    const glm::vec2 screen(frame.screenSize);
+    for (const OverlayItem& item : frame.overlay) {
+        const auto* quad = std::get_if<OverlayQuad>(&item.content);
+        if (!quad || quad->texture || quad->color.a < 1.0f) continue;
+        if (item.clipped && (item.clipRect.x > 0 || item.clipRect.y > 0 ||
+                             item.clipRect.x + item.clipRect.z < frame.screenSize.x ||
+                             item.clipRect.y + item.clipRect.w < frame.screenSize.y))
+            continue;
+        const auto& c = quad->corners;  // bottom-left, bottom-right, top-right, top-left
+        const bool upright = c[0].y == c[1].y && c[2].y == c[3].y && c[0].x == c[3].x &&
+                             c[1].x == c[2].x && c[0].x < c[1].x && c[0].y < c[3].y;
+        if (upright && c[0].x <= 0 && c[0].y <= 0 && c[2].x >= screen.x && c[2].y >= screen.y)
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::unique_ptr<GlRenderDevice> GlRenderDevice::Create(std::string& error,
@@ -471,6 +490,15 @@ void GlRenderDevice::Render(const FrameDesc& frame) {
     if (frameSize_.x <= 0 || frameSize_.y <= 0) return;
     const float scale = std::clamp(frame.renderScale, 0.5f, 1.0f);
     sceneDrawSize_ = glm::max(glm::ivec2(glm::round(glm::vec2(frameSize_) * scale)), glm::ivec2(1));
+    // A menu over the scene: a start spares the shadow map, the samples and
+    // the programs of a picture no one would see.
+    if (!frame.drawHiddenScene && OverlayHidesScene(frame)) {
+        UseTarget(0, frameSize_);
+        Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        DrawOverlay(frame);
+        FinishFrame();
+        return;
+    }
 
     RenderShadowMap(frame);
     PreparePost(frame);
@@ -512,6 +540,10 @@ void GlRenderDevice::Render(const FrameDesc& frame) {
         Blit(sceneFramebuffer_, sceneDrawSize_, 0, frameSize_);
     }
     DrawOverlay(frame);
+    FinishFrame();
+}
+
+void GlRenderDevice::FinishFrame() {
     glBindVertexArray(0);
     // The first picture waited only for its own programs; the rest follow,
     // one a frame, before anything needs them.

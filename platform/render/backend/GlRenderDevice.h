@@ -124,6 +124,8 @@ private:
                           const CameraBasis& basis);
     void ApplyRadialBlur(const RadialBlurEffect& blur);
     void DrawOverlay(const FrameDesc& frame);
+    // Builds the next program not drawn with yet, once the first frame is out.
+    void FinishFrame();
     void UploadAtlasRows(int begin, int end, bool newStorage);
     void EnsureSceneTarget(const glm::ivec2& size);
     void EnsureMultisampleTarget(const glm::ivec2& size);

@@ -281,6 +281,42 @@ TEST_F(GlRenderDeviceTest, PlainAndTexturedOverlayQuadsBlendInListOrder) {
     EXPECT_EQ(At(image, 100, 10), glm::ivec3(0));  // the dim over the black scene
 }
 
+// A menu's opaque backdrop over the whole screen leaves nothing of the scene
+// to see, so none is drawn; anything short of that draws it as before.
+TEST_F(GlRenderDeviceTest, AnOpaqueBackdropOverTheScreenSparesTheSceneBehindIt) {
+    struct Case {
+        const char* what;
+        glm::vec2 min, max;
+        float alpha;
+        bool clipped;
+        bool drawHidden;
+        bool sceneDrawn;
+    };
+    const Case cases[] = {
+        {"backdrop", {0, -20}, {kSize, kSize + 20}, 1, false, false, false},
+        {"backdrop, the scene asked for", {0, 0}, {kSize, kSize}, 1, false, true, true},
+        {"see-through backdrop", {0, 0}, {kSize, kSize}, 0.5f, false, false, true},
+        {"backdrop short of an edge", {1, 0}, {kSize, kSize}, 1, false, false, true},
+        {"backdrop clipped to half", {0, 0}, {kSize, kSize}, 1, true, false, true},
+    };
+    for (const Case& c : cases) {
+        FrameDesc frame = Frame();
+        frame.items.push_back(Unlit(cube_, {0, 0, 5}, {1, 0, 0, 1}));
+        frame.drawHiddenScene = c.drawHidden;
+        OverlayQuad backdrop;
+        backdrop.corners = {c.min, glm::vec2(c.max.x, c.min.y), c.max, glm::vec2(c.min.x, c.max.y)};
+        backdrop.color = {0, 0, 1, c.alpha};
+        frame.overlay = {{backdrop, c.clipped, {0, 0, kSize / 2, kSize}}};
+        const Image image = Draw(frame);
+        EXPECT_EQ(device_->LastFrameStats().triangles > 2, c.sceneDrawn) << c.what;
+        if (c.alpha == 1 && !c.clipped && c.min.x == 0) {
+            EXPECT_EQ(At(image, 64, 64), kBlue) << c.what;
+        } else if (c.alpha < 1) {
+            EXPECT_GT(At(image, 64, 64).r, 100) << c.what;  // the cube through it
+        }
+    }
+}
+
 TEST_F(GlRenderDeviceTest, TexturesKeepTheirTopRowUp) {
     Image image(2, 2);
     for (int x = 0; x < 2; ++x) {
