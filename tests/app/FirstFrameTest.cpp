@@ -1,7 +1,7 @@
 // The start's first frame, drawn by the game itself through the GL renderer
-// (offscreen) with its edge smoothing on, shows the home screen: the title,
-// the day's reward offered and the buttons, over the dark background. A
-// renderer that lost the picture on its way to the screen leaves it blank.
+// (offscreen), shows the home screen: the title, the day's reward offered and
+// the buttons, over the dark backdrop. A renderer that lost the picture on
+// its way to the screen, or a first frame that skipped what it shows, fails.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
