@@ -64,7 +64,10 @@ int Depth(const Transform& t) {
 }  // namespace
 
 BodyTable::BodyTable(BulletWorld& bullet, JointTable& joints)
-    : bullet_(bullet), joints_(joints), emptyShape_(std::make_unique<btEmptyShape>()) {}
+    : bullet_(bullet),
+      joints_(joints),
+      parked_(bullet),
+      emptyShape_(std::make_unique<btEmptyShape>()) {}
 
 BodyTable::~BodyTable() {
     for (auto& r : records_) {
@@ -72,13 +75,7 @@ BodyTable::~BodyTable() {
         if (auto* rb = r.rigidbody.Get()) rb->record_ = {};
         for (auto& child : r.children)
             if (auto* c = child.collider.Get()) c->placedIn_ = {};
-        if (r.inWorld) {
-            if (auto* b = r.body()) {
-                bullet_.world().removeRigidBody(b);
-            } else {
-                bullet_.world().removeCollisionObject(r.object.get());
-            }
-        }
+        LeaveWorld(r);
     }
 }
 
@@ -247,14 +244,21 @@ void BodyTable::Destroy(BodyId id) {
 }
 
 void BodyTable::RemoveFromWorld(BodyRecord& r) {
+    if (r.inWorld && !r.parked) bullet_.WakeTouching(*r.object);
+    LeaveWorld(r);
+}
+
+void BodyTable::LeaveWorld(BodyRecord& r) {
     if (!r.inWorld) return;
-    bullet_.WakeTouching(*r.object);
-    if (auto* b = r.body()) {
+    if (r.parked) {
+        parked_.Remove(*r.body());
+    } else if (auto* b = r.body()) {
         bullet_.world().removeRigidBody(b);
     } else {
         bullet_.world().removeCollisionObject(r.object.get());
     }
     r.inWorld = false;
+    r.parked = false;
 }
 
 // ---- placement ----
@@ -483,8 +487,7 @@ void BodyTable::RebuildRigid(BodyId id, BodyRecord& r) {
 
 void BodyTable::ApplySettings(BodyRecord& r, const Rigidbody& rigidbody) {
     btRigidBody& body = *r.body();
-    if (r.inWorld) bullet_.world().removeRigidBody(&body);
-    r.inWorld = false;
+    LeaveWorld(r);
     bool wasKinematic = body.isKinematicObject();
     int flags = body.getCollisionFlags() &
                 ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
@@ -682,6 +685,7 @@ void BodyTable::SyncPose(uint32_t i) {
     bool moved = position != r.syncedPosition || rotation != r.syncedRotation;
     bool reshaped = r.hasChildBelow && SyncChildren(r);
     if (!moved && !reshaped) return;
+    if (r.parked) Unpark(i);  // moved by code: it may push what it meets
     r.syncedPosition = position;
     r.syncedRotation = rotation;
     btTransform world = ToBt(position, rotation) * r.offset;
@@ -714,9 +718,10 @@ void BodyTable::ApplyForces() {
 }
 
 void BodyTable::RecordStepStart() {
-    // Bullet's own list of awake bodies: sleeping ones (frozen props among
-    // them) are neither read here nor written back after the step.
+    // Bullet's own list of awake bodies: sleeping ones are neither read here
+    // nor written back after the step, and parked ones are not in it at all.
     integrated_.clear();
+    nearMovers_.clear();
     const auto& bodies = bullet_.world().getNonStaticRigidBodies();
     for (int k = 0; k < bodies.size(); ++k) {
         btRigidBody* body = bodies[k];
@@ -725,8 +730,18 @@ void BodyTable::RecordStepStart() {
         BodyRecord* r = Get(id);
         if (!r || !r->inWorld || r->body() != body) continue;
         r->stepVelocity = FromBt(body->getLinearVelocity());
-        if (!body->isKinematicObject()) integrated_.push_back(id.index);
+        if (body->isKinematicObject()) {
+            WaitToPark(id.index);
+        } else {
+            integrated_.push_back(id.index);
+            FindParkedNear(*body);
+        }
     }
+    // Only simulated bodies and triggers pair with a kinematic one.
+    for (BodyId id : awakeTriggers_)
+        if (BodyRecord* r = Get(id); r && r->inWorld) FindParkedNear(*r->object);
+    // Asleep, as they were, in time for this step's contacts.
+    for (btRigidBody* body : nearMovers_) Unpark(IdOf(*body).index);
 }
 
 void BodyTable::WritePoses() {
@@ -754,10 +769,74 @@ void BodyTable::WritePoses() {
     awakeTriggers_.clear();
 }
 
+// ---- parking ----
+
+void BodyTable::ParkSettled() {
+    size_t kept = 0;
+    for (BodyId id : waitingToPark_) {
+        BodyRecord* r = Get(id);
+        if (!r) continue;
+        btRigidBody* body = r->inWorld && !r->parked ? r->body() : nullptr;
+        if (!body || !body->isKinematicObject()) {
+            r->waitingToPark = false;  // simulated again, rebuilt or gone
+            continue;
+        }
+        if (parked_.TryPark(*body)) {
+            r->parked = true;
+            r->waitingToPark = false;
+            continue;
+        }
+        waitingToPark_[kept++] = id;  // still awake, held or beside something
+    }
+    waitingToPark_.resize(kept);
+}
+
+void BodyTable::Unpark(uint32_t index) {
+    BodyRecord& r = records_[index];
+    if (!r.parked) return;
+    parked_.Return(*r.body());
+    r.parked = false;
+    WaitToPark(index);
+}
+
+void BodyTable::WaitToPark(uint32_t index) {
+    BodyRecord& r = records_[index];
+    if (r.waitingToPark) return;
+    r.waitingToPark = true;
+    waitingToPark_.push_back({index, r.generation});
+}
+
+void BodyTable::FindParkedNear(const btCollisionObject& mover) {
+    if (parked_.count() == 0) return;
+    // Its bounds now and two steps ahead at its coming speed, with room to spare.
+    constexpr btScalar kMargin = 0.1f;
+    const btScalar ahead = 2 * core::Time::fixedDeltaTime;
+    const btCollisionShape& shape = *mover.getCollisionShape();
+    btVector3 lo, hi, aheadLo, aheadHi;
+    shape.getAabb(mover.getWorldTransform(), lo, hi);
+    if (const btRigidBody* body = btRigidBody::upcast(&mover)) {
+        const btVector3 velocity =
+            body->getLinearVelocity() + body->getTotalForce() * body->getInvMass() * ahead * 0.5f;
+        btTransform later;
+        btTransformUtil::integrateTransform(mover.getWorldTransform(), velocity,
+                                            body->getAngularVelocity(), ahead, later);
+        shape.getAabb(later, aheadLo, aheadHi);
+        lo.setMin(aheadLo);
+        hi.setMax(aheadHi);
+    }
+    const btVector3 margin(kMargin, kMargin, kMargin);
+    parked_.FindIn(lo - margin, hi + margin, nearMovers_);
+}
+
+void BodyTable::ReturnToWorld(const Rigidbody& rigidbody) {
+    if (const BodyRecord* r = Find(rigidbody.record_); r && r->parked)
+        Unpark(rigidbody.record_.index);
+}
+
 void BodyTable::ApplyGravity(const Vector3& gravity) {
     gravity_ = gravity;
     for (auto& r : records_) {
-        btRigidBody* body = r.used && r.inWorld ? r.body() : nullptr;
+        btRigidBody* body = r.used && r.inWorld && !r.parked ? r.body() : nullptr;
         const Rigidbody* rb = r.rigidbody.Get();
         if (!body || !rb || !rb->useGravity()) continue;
         body->setGravity(ToBt(gravity));

@@ -17,6 +17,7 @@
 #include "platform/core/Core.h"
 #include "platform/physics/BodyId.h"
 #include "platform/physics/Bounds.h"
+#include "platform/physics/ParkedBodies.h"
 
 namespace core {
 class Collider;
@@ -66,6 +67,8 @@ struct BodyRecord {
     uint64_t listedInSync = 0;              // the SyncPoses that last listed it
     core::Vector3 stepVelocity{0, 0, 0};    // at the start of the last step
     bool hasChildBelow = false;             // a collider sits on an object below the body's own
+    bool parked = false;         // asleep in ParkedBodies' world, out of the step (still in world)
+    bool waitingToPark = false;  // kinematic: listed to park once it sleeps alone
 
     btRigidBody* body() const {
         return kind == BodyKind::Rigid ? static_cast<btRigidBody*>(object.get()) : nullptr;
@@ -102,6 +105,7 @@ public:
     void ApplyForces();      // continuous forces added since the last step
     void RecordStepStart();  // inside Bullet's step: velocities the contacts will report
     void WritePoses();       // simulated bodies move their transforms
+    void ParkSettled();      // kinematic bodies asleep and alone leave the step
     void ApplyGravity(const core::Vector3& gravity);
 
     // The built body of an active Rigidbody (flushing first if it is new), else null.
@@ -119,6 +123,9 @@ public:
     bool ShouldPair(const btCollisionObject& a, int groupA, const btCollisionObject& b,
                     int groupB) const;
     int inWorldCount() const;
+    // A parked body back in the step, for what needs it there (a joint, a wake from code).
+    void ReturnToWorld(const core::Rigidbody& rigidbody);
+    ParkedBodies& parked() { return parked_; }
 
 private:
     struct Placement {
@@ -149,7 +156,14 @@ private:
     void RebuildRigid(BodyId id, BodyRecord& r);
     void RebuildSingle(BodyId id, BodyRecord& r);
     void Gather(const core::Transform& t, bool isRoot, std::vector<core::Collider*>& out) const;
+    // Wakes what touches it, then leaves.
     void RemoveFromWorld(BodyRecord& r);
+    // Out of whichever world holds it, the dynamics world or the parked one.
+    void LeaveWorld(BodyRecord& r);
+    void Unpark(uint32_t index);
+    void WaitToPark(uint32_t index);
+    // Parked bodies that `mover` may reach in the coming step, added to nearMovers_.
+    void FindParkedNear(const btCollisionObject& mover);
     void ApplySettings(BodyRecord& r, const core::Rigidbody& rigidbody);
     BodyId RidingOrSelf(const btCollisionObject& object) const;
     bool SyncChildren(BodyRecord& r);
@@ -182,6 +196,9 @@ private:
     std::vector<BodyId> recordPass_;
     std::vector<std::pair<int, uint32_t>> writeOrder_;
     std::vector<uint32_t> integrated_;  // records simulated and awake in the last step
+    ParkedBodies parked_;
+    std::vector<BodyId> waitingToPark_;
+    std::vector<btRigidBody*> nearMovers_;  // parked bodies to return before the step
     // Transforms moved since the last sync (by code, by animation or by the
     // last step's poses): only their bodies are synced, so bodies at rest
     // cost nothing.

@@ -78,7 +78,7 @@ void JointTable::RemoveConstraint(JointRecord& r) {
     r.own = r.connected = {};
 }
 
-void JointTable::Flush(const BodyTable& bodies) {
+void JointTable::Flush(BodyTable& bodies) {
     if (queue_.empty()) return;
     pass_.swap(queue_);
     for (int slot : pass_) {
@@ -89,7 +89,7 @@ void JointTable::Flush(const BodyTable& bodies) {
     pass_.clear();
 }
 
-void JointTable::Build(JointRecord& r, const BodyTable& bodies, int slot) {
+void JointTable::Build(JointRecord& r, BodyTable& bodies, int slot) {
     RemoveConstraint(r);
     core::CharacterJoint* joint = r.joint.Get();
     if (!joint || !joint->isActiveAndEnabled()) return;
@@ -102,6 +102,9 @@ void JointTable::Build(JointRecord& r, const BodyTable& bodies, int slot) {
         return;
     }
     core::Rigidbody* connected = joint->connectedBody();
+    // A constraint holds bodies of the step only.
+    bodies.ReturnToWorld(*own);
+    if (connected) bodies.ReturnToWorld(*connected);
     const BodyRecord* a = bodies.RecordOf(*own);
     const BodyRecord* b = connected ? bodies.RecordOf(*connected) : nullptr;
     if (!a || !a->inWorld || (connected && (!b || !b->inWorld))) {

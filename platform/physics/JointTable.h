@@ -30,7 +30,7 @@ public:
     void JointDestroyed(core::CharacterJoint& joint);
     void DetachBody(BodyId body);
     // Builds the constraints whose bodies are ready; run after the bodies' flush.
-    void Flush(const BodyTable& bodies);
+    void Flush(BodyTable& bodies);
     // Bullet keeps a kinematic body out of the sleeping islands, so what hangs
     // from one by a joint would sleep on while it moves; run after the poses'
     // sync, before the step.
@@ -48,7 +48,7 @@ private:
     };
     void Queue(int slot);
     void RemoveConstraint(JointRecord& r);
-    void Build(JointRecord& r, const BodyTable& bodies, int slot);
+    void Build(JointRecord& r, BodyTable& bodies, int slot);
 
     BulletWorld& bullet_;
     std::vector<JointRecord> records_;

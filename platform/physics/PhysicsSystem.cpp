@@ -39,7 +39,7 @@ PhysicsSystem::PhysicsSystem() {
     pairFilter_ = std::make_unique<PairFilter>(*bodies_);
     bullet_->world().getPairCache()->setOverlapFilterCallback(pairFilter_.get());
     contacts_ = std::make_unique<ContactTracker>();
-    queries_ = std::make_unique<WorldQueries>(*bullet_, *bodies_);
+    queries_ = std::make_unique<WorldQueries>(*bullet_, *bodies_, bodies_->parked());
     appliedGravity_ = core::Physics::gravity;
     bullet_->world().setGravity(ToBt(appliedGravity_));
     bodies_->ApplyGravity(appliedGravity_);
@@ -78,6 +78,7 @@ void PhysicsSystem::PhysicsStep(float step) {
     bodies_->ApplyForces();
     bullet_->Step(step);
     bodies_->WritePoses();
+    bodies_->ParkSettled();
     contacts_->Collect(*bodies_, bullet_->dispatcher());
     querySyncFrame_ = -1;  // frame code moves things after the step; the next query looks again
     contacts_->Dispatch();

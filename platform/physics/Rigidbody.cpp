@@ -138,7 +138,10 @@ void Rigidbody::Sleep() {
 }
 
 void Rigidbody::WakeUp() {
-    if (btRigidBody* body = BuiltBody(*this)) body->activate(true);
+    btRigidBody* body = BuiltBody(*this);
+    if (!body) return;
+    PhysicsSystem::CurrentBodies()->ReturnToWorld(*this);
+    body->activate(true);
 }
 
 bool Rigidbody::IsSleeping() const {

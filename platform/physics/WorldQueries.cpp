@@ -12,6 +12,7 @@
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/BulletWorld.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/ParkedBodies.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace physics {
@@ -148,8 +149,8 @@ struct SphereOverlap : btBroadphaseAabbCallback {
 
 }  // namespace
 
-WorldQueries::WorldQueries(BulletWorld& bullet, const BodyTable& bodies)
-    : bullet_(bullet), bodies_(bodies) {}
+WorldQueries::WorldQueries(BulletWorld& bullet, const BodyTable& bodies, ParkedBodies& parked)
+    : bullet_(bullet), bodies_(bodies), parked_(parked) {}
 
 bool WorldQueries::Raycast(const Vector3& origin, const Vector3& direction, core::RaycastHit* hit,
                            float maxDistance, uint32_t layerMask, bool hitTriggers) {
@@ -159,6 +160,7 @@ bool WorldQueries::Raycast(const Vector3& origin, const Vector3& direction, core
     btVector3 from = ToBt(origin), to = ToBt(origin + direction / length * distance);
     NearestHit nearest(bodies_, layerMask, hitTriggers);
     bullet_.world().rayTest(from, to, nearest);
+    if (parked_.count() > 0) parked_.world().rayTest(from, to, nearest);  // keeps the nearest
     if (!nearest.collider) return false;
     if (hit) {
         hit->point = FromBt(from.lerp(to, nearest.m_closestHitFraction));
@@ -180,6 +182,8 @@ void WorldQueries::OverlapSphere(const Vector3& center, float radius, uint32_t l
     btVector3 c = ToBt(center), reach(r, r, r);
     SphereOverlap overlap(bodies_, c, r, layerMask, hitTriggers, probeShape_, results);
     bullet_.world().getBroadphase()->aabbTest(c - reach, c + reach, overlap);
+    if (parked_.count() > 0)
+        parked_.world().getBroadphase()->aabbTest(c - reach, c + reach, overlap);
 }
 
 }  // namespace physics

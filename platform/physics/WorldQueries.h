@@ -16,10 +16,12 @@ namespace physics {
 
 class BodyTable;
 class BulletWorld;
+class ParkedBodies;
 
 class WorldQueries {
 public:
-    WorldQueries(BulletWorld& bullet, const BodyTable& bodies);
+    // Both worlds are searched: parked bodies are hit like any other.
+    WorldQueries(BulletWorld& bullet, const BodyTable& bodies, ParkedBodies& parked);
 
     bool Raycast(const core::Vector3& origin, const core::Vector3& direction, core::RaycastHit* hit,
                  float maxDistance, uint32_t layerMask, bool hitTriggers);
@@ -29,6 +31,7 @@ public:
 private:
     BulletWorld& bullet_;
     const BodyTable& bodies_;
+    ParkedBodies& parked_;
     btSphereShape probeShape_{1};  // the sphere of overlaps that need GJK
 };
 
