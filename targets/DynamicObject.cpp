@@ -4,6 +4,7 @@
 
 #include "audio/Audio.h"
 #include "targets/BreakableDynamicObject.h"
+#include "targets/SupportWatch.h"
 
 namespace {
 
@@ -61,6 +62,7 @@ void DynamicObject::Stable() {
     if (!initial.empty()) {
         if (body) body->SetIsKinematic(true);
         checkCollision = false;
+        if (!connectedDynamics.empty()) gameObject().AddComponent<SupportWatch>()->prop = this;
     }
 }
 
@@ -95,9 +97,11 @@ void DynamicObject::OnTriggerEnter(core::Collider& other) {
     if (isInit && !checkCollision && other.gameObject().name == "MakeDynamic") Wake();
 }
 
-void DynamicObject::FixedUpdate() {
-    if (!isInit || checkCollision) return;
-    if (std::any_of(connectedDynamics.begin(), connectedDynamics.end(), kSupportLost)) Wake();
+bool DynamicObject::CheckSupports() {
+    if (!isInit || checkCollision) return false;
+    if (!std::any_of(connectedDynamics.begin(), connectedDynamics.end(), kSupportLost)) return true;
+    Wake();
+    return false;
 }
 
 void DynamicObject::WakeStep() {

@@ -2,7 +2,8 @@
 // The base of everything in a stage that reacts to a hit. A prop settles for
 // half a second, then freezes in place (kinematic) if it touched something,
 // so a stack stays exactly where the designer put it; impacts, a trigger
-// named "MakeDynamic", the loss of a support or a hit wake it again.
+// named "MakeDynamic", the loss of a support or a hit wake it again. Only an
+// object frozen on other props has a physics step (a SupportWatch).
 // Every hit (arrow, collision, blast) arrives through ApplyHit.
 #include <cstdint>
 #include <vector>
@@ -35,7 +36,9 @@ public:
     void Awake() override;
     void OnCollisionEnter(const core::Collision& collision) override;
     void OnTriggerEnter(core::Collider& other) override;
-    void FixedUpdate() override;
+    // The physics step of a frozen object, run by its SupportWatch: wakes it
+    // once a support is destroyed or free. False once it is free.
+    bool CheckSupports();
 
     // Loudness of an impact of squared speed s (> 3): 0.2 to 1.
     static float ImpactAmount(float s);

@@ -19,3 +19,4 @@
 #include "targets/KillEffectMaster.h"
 #include "targets/ParticleSpark.h"
 #include "targets/Proxy.h"
+#include "targets/SupportWatch.h"
