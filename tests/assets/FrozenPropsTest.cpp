@@ -64,22 +64,10 @@ TEST(FrozenProps, AShippedStackStandsStillIsSeenByRaysAndFallsWhenItsPlankIsShot
 // in the blast's reach and a crate far from it; an enemy away to the side keeps
 // the level in play.
 core::Json BombBetweenProps() {
-    std::string error;
-    const auto first =
-        core::Assets::ReadJson(headless::GameAssets() / "Stages" / "Stage1.json", error);
-    core::Json stage = *first;
-    core::Json children = core::Json::array();
-    for (const core::Json& child : stage["children"])
-        if (!child.contains("template")) children.push_back(child);
-    auto place = [&](const char* name, const char* what, core::Vector3 at) {
-        children.push_back({{"name", name}, {"template", what}, {"position", {at.x, at.y, at.z}}});
-    };
-    place("Charge", "Props/Bomb", {0, 0.25f, -5});        // "Bomb" is a carrier's, which aims skip
-    place("Near", "Props/StoneBlock", {1.3f, 0.5f, -5});  // hard: thrown, not broken
-    place("Far", "Props/WoodCrate", {-4.5f, 0.5f, -5});
-    place("Enemy", "Characters/Enemy", {6, 0, -14});
-    stage["children"] = children;
-    return stage;
+    return OnFirstGround({{"Charge", "Props/Bomb", {0, 0.25f, -5}},        // "Bomb" is a carrier's
+                          {"Near", "Props/StoneBlock", {1.3f, 0.5f, -5}},  // thrown, not broken
+                          {"Far", "Props/WoodCrate", {-4.5f, 0.5f, -5}},
+                          {"Enemy", "Characters/Enemy", {6, 0, -14}}});
 }
 
 TEST(FrozenProps, ABlastWakesTheBlockInReachAndAnArrowTheCrateOutOfItWhichStayedParked) {

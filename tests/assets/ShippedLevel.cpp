@@ -45,6 +45,22 @@ void LinkedAssets::WriteStage(int level, const core::Json& stage) const {
     std::ofstream(dir_ / "Stages" / ("Stage" + std::to_string(level) + ".json")) << stage.dump(1);
 }
 
+core::Json OnFirstGround(const std::vector<Placement>& placements) {
+    std::string error;
+    const auto first =
+        core::Assets::ReadJson(headless::GameAssets() / "Stages" / "Stage1.json", error);
+    core::Json stage = *first;
+    core::Json children = core::Json::array();
+    for (const core::Json& child : stage["children"])
+        if (!child.contains("template")) children.push_back(child);  // the ground and the scenery
+    for (const Placement& p : placements)
+        children.push_back({{"name", p.name},
+                            {"template", p.templatePath},
+                            {"position", {p.at.x, p.at.y, p.at.z}}});
+    stage["children"] = children;
+    return stage;
+}
+
 std::vector<std::string> InstancesOf(int level, const std::string& templatePath) {
     std::string error;
     const auto stage = core::Assets::ReadJson(

@@ -30,6 +30,14 @@ private:
     std::filesystem::path dir_;
 };
 
+// A stage of shipped templates on the first level's ground and scenery.
+struct Placement {
+    const char* name;
+    const char* templatePath;
+    core::Vector3 at;
+};
+core::Json OnFirstGround(const std::vector<Placement>& placements);
+
 // Where a shipped stage places a template: the instances' paths below the stage root.
 std::vector<std::string> InstancesOf(int level, const std::string& templatePath);
 

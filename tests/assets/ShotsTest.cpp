@@ -96,23 +96,11 @@ TEST(ShippedShots, ACivilianIsNoEnemyTheShotFliesPlainlyAndLosesTheLevel) {
 // A stage of the shipped templates: a balloon hovering in front of an enemy, and an enemy standing
 // in front of another, on the first level's ground.
 core::Json LineUpStage() {
-    std::string error;
-    const auto first =
-        core::Assets::ReadJson(headless::GameAssets() / "Stages" / "Stage1.json", error);
-    core::Json stage = *first;
-    core::Json children = core::Json::array();
-    for (const core::Json& child : stage["children"])
-        if (!child.contains("template")) children.push_back(child);  // the ground and the scenery
-    auto place = [&](const char* name, const char* what, core::Vector3 at) {
-        children.push_back({{"name", name}, {"template", what}, {"position", {at.x, at.y, at.z}}});
-    };
     // On the lines from the archer's eye (about (0.8, 1.8, 17)) to the chests behind.
-    place("Balloon", "Props/Balloon", {-1.3f, 1.5f, 5});
-    place("BehindBalloon", "Characters/Enemy", {-2.5f, 0, -2});
-    place("Front", "Characters/Enemy", {2.0f, 0, 2});
-    place("Behind", "Characters/Enemy", {2.6f, 0, -6});
-    stage["children"] = children;
-    return stage;
+    return OnFirstGround({{"Balloon", "Props/Balloon", {-1.3f, 1.5f, 5}},
+                          {"BehindBalloon", "Characters/Enemy", {-2.5f, 0, -2}},
+                          {"Front", "Characters/Enemy", {2.0f, 0, 2}},
+                          {"Behind", "Characters/Enemy", {2.6f, 0, -6}}});
 }
 
 TEST(ShippedShots, TheArrowGoesOnThroughAShippedBalloonAndThroughAnEnemyToWhatStandsBehind) {
