@@ -808,15 +808,16 @@ void BodyTable::WaitToPark(uint32_t index) {
 
 void BodyTable::FindParkedNear(const btCollisionObject& mover) {
     if (parked_.count() == 0) return;
-    // Its bounds now and two steps ahead at its coming speed, with room to spare.
+    // Its bounds now and two steps ahead, at its speed once this step's
+    // forces (gravity, pushes) have acted, with room to spare.
     constexpr btScalar kMargin = 0.1f;
-    const btScalar ahead = 2 * core::Time::fixedDeltaTime;
+    const btScalar step = core::Time::fixedDeltaTime, ahead = 2 * step;
     const btCollisionShape& shape = *mover.getCollisionShape();
     btVector3 lo, hi, aheadLo, aheadHi;
     shape.getAabb(mover.getWorldTransform(), lo, hi);
     if (const btRigidBody* body = btRigidBody::upcast(&mover)) {
         const btVector3 velocity =
-            body->getLinearVelocity() + body->getTotalForce() * body->getInvMass() * ahead * 0.5f;
+            body->getLinearVelocity() + body->getTotalForce() * body->getInvMass() * step;
         btTransform later;
         btTransformUtil::integrateTransform(mover.getWorldTransform(), velocity,
                                             body->getAngularVelocity(), ahead, later);

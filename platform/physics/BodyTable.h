@@ -4,7 +4,8 @@
 // (a Rigidbody's own colliders and those below it, up to the next Rigidbody;
 // each static collider and each trigger is a body of its own) and rebuilds
 // just the bodies that changed. A collider switched off and on again before
-// the next flush costs nothing.
+// the next flush costs nothing. Kinematic bodies at rest are parked out of
+// Bullet's step (ParkedBodies) and return when something could meet them.
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>

@@ -174,5 +174,19 @@ TEST_F(ParkingTest, ATriggerSwitchedOnAroundAParkedBodyReportsIt) {
     EXPECT_EQ(log->triggers[0]->gameObject().name, "Zone");
 }
 
+TEST_F(ParkingTest, AJointToAParkedBodyHoldsWhatHangsFromIt) {
+    Rigidbody* hook = Frozen("Hook", {0, 5, 0});
+    UntilParked();
+    ASSERT_TRUE(Parked(*hook));
+    GameObject* load = Make("Load", {0, 2, 0});  // out of the hook's reach: only the joint ties them
+    AddBox(load, {0.2f, 1, 0.2f});
+    AddBody(load);
+    auto* joint = load->AddComponent<CharacterJoint>();
+    joint->SetConnectedBody(hook);
+    Steps(100);
+    EXPECT_FALSE(Parked(*hook)) << "a joint holds bodies of the step";
+    EXPECT_NEAR(load->transform().position().y, 2, 0.05f) << "it hangs, it does not fall";
+}
+
 }  // namespace
 }  // namespace physics_test
