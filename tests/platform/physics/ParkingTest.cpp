@@ -178,7 +178,8 @@ TEST_F(ParkingTest, AJointToAParkedBodyHoldsWhatHangsFromIt) {
     Rigidbody* hook = Frozen("Hook", {0, 5, 0});
     UntilParked();
     ASSERT_TRUE(Parked(*hook));
-    GameObject* load = Make("Load", {0, 2, 0});  // out of the hook's reach: only the joint ties them
+    GameObject* load =
+        Make("Load", {0, 2, 0});  // out of the hook's reach: only the joint ties them
     AddBox(load, {0.2f, 1, 0.2f});
     AddBody(load);
     auto* joint = load->AddComponent<CharacterJoint>();
