@@ -150,6 +150,12 @@ MeshHandle RenderSystem::Mesh(const std::string& name) {
     return meshes_[name] = device_->CreateMesh(data);
 }
 
+MeshHandle RenderSystem::ShadowMesh(const std::string& name) {
+    if (auto it = shadowMeshes_.find(name); it != shadowMeshes_.end()) return it->second;
+    const MeshData data = ShadowPrimitiveMesh(name);
+    return shadowMeshes_[name] = data.positions.empty() ? MeshHandle{} : device_->CreateMesh(data);
+}
+
 TextureHandle RenderSystem::Texture(const std::string& assetPath) {
     if (assetPath.empty() || !device_) return {};
     if (auto it = textures_.find(assetPath); it != textures_.end()) return it->second;
@@ -226,6 +232,7 @@ void RenderSystem::Gather() {
                      glm::scale(glm::mat4(1), r->size());
         item.layer = r->gameObject().layer();
         item.castsShadow = r->castShadows();
+        if (item.castsShadow) item.shadowMesh = ShadowMesh(r->mesh());
         f.items.push_back(item);
     }
 

@@ -55,6 +55,8 @@ public:
 
     // A primitive mesh by name ("Box", "Sphere", ...); unknown names draw as a box.
     MeshHandle Mesh(const std::string& name);
+    // Its coarser form for the shadow map; none where the mesh itself is as cheap.
+    MeshHandle ShadowMesh(const std::string& name);
 
 private:
     void Gather();
@@ -65,7 +67,7 @@ private:
     std::unique_ptr<Window> window_;
     std::unique_ptr<RenderDevice> device_;
     std::shared_ptr<FontAtlas> font_;
-    std::map<std::string, MeshHandle> meshes_;
+    std::map<std::string, MeshHandle> meshes_, shadowMeshes_;
     std::map<std::string, TextureHandle> textures_;
     FrameDesc frame_;
     size_t overlayUsed_ = 0;

@@ -52,6 +52,9 @@ struct DrawItem {
     glm::mat4 model{1.0f};
     int layer = 0;  // 0..31
     bool castsShadow = true;
+    // Drawn into the shadow map in place of `mesh` when set: a coarser form
+    // of the same shape.
+    MeshHandle shadowMesh;
 };
 
 struct DirectionalLight {
@@ -211,6 +214,7 @@ struct FrameDesc {
 struct RenderStats {
     int drawCalls = 0;
     int64_t triangles = 0;
+    int shadowCasters = 0;  // drawn into the shadow maps (none while they hold)
 };
 
 }  // namespace render

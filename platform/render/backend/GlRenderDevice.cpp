@@ -321,32 +321,41 @@ void GlRenderDevice::Init() {
     softDotTexture_ =
         MakeTexture(dot.Width(), dot.Height(), dot.Pixels().data(), {.mipmaps = false});
 
-    EnsureShadowMap(256);
+    stillShadow_ = MakeShadowTarget();
+    liveShadow_ = MakeShadowTarget();  // without both, the rest draws without shadows
+    shadowMapSize_ = 256;
 }
 
-void GlRenderDevice::EnsureShadowMap(int size) {
-    if (size == shadowMapSize_) return;
-    const bool first = shadowMapSize_ == 0;
-    shadowMapSize_ = size;
-    shadowMeshes_.clear();  // the map must be drawn anew
-    StoreTexture(shadowMap_, GL_DEPTH_COMPONENT24, glm::ivec2(size), GL_DEPTH_COMPONENT,
+// A depth texture read with comparison, and the framebuffer that draws into
+// it; none if this GL cannot draw depth alone.
+GlRenderDevice::ShadowTarget GlRenderDevice::MakeShadowTarget() {
+    ShadowTarget target;
+    StoreTexture(target.map, GL_DEPTH_COMPONENT24, glm::ivec2(256), GL_DEPTH_COMPONENT,
                  GL_UNSIGNED_INT, nullptr);
-    if (!first) return;
     SetSampling(GL_LINEAR, GL_LINEAR, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glGenFramebuffers(1, &shadowFramebuffer_);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_, 0);
+    glGenFramebuffers(1, &target.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, target.map, 0);
     const GLenum none = GL_NONE;
     glDrawBuffers(1, &none);
     glReadBuffer(GL_NONE);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        // Shadows are an extra; the rest draws without them.
-        glDeleteFramebuffers(1, &shadowFramebuffer_);
-        shadowFramebuffer_ = 0;
+        glDeleteFramebuffers(1, &target.framebuffer);
+        target.framebuffer = 0;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return target;
+}
+
+void GlRenderDevice::EnsureShadowMaps(int size) {
+    if (size == shadowMapSize_) return;
+    shadowMapSize_ = size;
+    shadowCasters_.clear();  // the maps must be drawn anew
+    for (ShadowTarget* target : {&stillShadow_, &liveShadow_})
+        StoreTexture(target->map, GL_DEPTH_COMPONENT24, glm::ivec2(size), GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
 }
 
 GlRenderDevice::~GlRenderDevice() {
@@ -360,13 +369,15 @@ GlRenderDevice::~GlRenderDevice() {
     glDeleteBuffers(3, buffers);
     const GLuint arrays[] = {worldQuadVao_, overlayVao_, emptyVao_};
     glDeleteVertexArrays(3, arrays);
-    const GLuint textures[] = {whiteTexture_, softDotTexture_, shadowMap_,
-                               sceneColor_,   atlasTexture_,   msaaColorTexture_};
-    glDeleteTextures(6, textures);
+    const GLuint textures[] = {whiteTexture_,   softDotTexture_, stillShadow_.map,
+                               liveShadow_.map, sceneColor_,     atlasTexture_,
+                               msaaColorTexture_};
+    glDeleteTextures(7, textures);
     const GLuint renderbuffers[] = {sceneDepth_, msaaColor_, msaaDepth_};
     glDeleteRenderbuffers(3, renderbuffers);
-    const GLuint framebuffers[] = {shadowFramebuffer_, sceneFramebuffer_, msaaFramebuffer_};
-    glDeleteFramebuffers(3, framebuffers);
+    const GLuint framebuffers[] = {stillShadow_.framebuffer, liveShadow_.framebuffer,
+                                   sceneFramebuffer_, msaaFramebuffer_};
+    glDeleteFramebuffers(4, framebuffers);
 }
 
 MeshHandle GlRenderDevice::CreateMesh(const MeshData& data) {
@@ -606,7 +617,7 @@ void GlRenderDevice::DrawInstances(GpuMesh& mesh, uint32_t firstInstance, uint32
 
 void GlRenderDevice::RenderShadowMap(const FrameDesc& frame) {
     shadowsActive_ = false;
-    if (!frame.light.shadows || !shadowFramebuffer_) return;
+    if (!frame.light.shadows || !stillShadow_.framebuffer || !liveShadow_.framebuffer) return;
 
     casters_.clear();
     for (size_t i = 0; i < frame.items.size(); ++i) {
@@ -615,8 +626,6 @@ void GlRenderDevice::RenderShadowMap(const FrameDesc& frame) {
             casters_.push_back(i);
     }
     if (casters_.empty()) return;
-    std::sort(casters_.begin(), casters_.end(),
-              [&](size_t a, size_t b) { return frame.items[a].mesh.id < frame.items[b].mesh.id; });
 
     // Sized for the view: a texel of the map about a pixel of the screen at
     // most, and never more than the light asks for.
@@ -625,7 +634,7 @@ void GlRenderDevice::RenderShadowMap(const FrameDesc& frame) {
         std::min({options_.shadowMapSize, std::max(frame.light.shadowResolution, 256),
                   std::max(frameSize_.x, frameSize_.y)});
     while (size < wanted) size *= 2;
-    EnsureShadowMap(std::min(size, options_.shadowMapSize));
+    EnsureShadowMaps(std::min(size, options_.shadowMapSize));
 
     const float extent = std::max(frame.light.shadowExtent, 0.01f);
     const glm::vec3 direction = LightDirection(frame.light);
@@ -646,37 +655,93 @@ void GlRenderDevice::RenderShadowMap(const FrameDesc& frame) {
     shadowNormalOffset_ = 1.5f * texel;
     shadowsActive_ = true;
 
-    // The map from an earlier frame still holds when nothing that casts moved.
-    bool same = shadowLightViewProjection_ == lightViewProjection &&
-                shadowMeshes_.size() == casters_.size();
-    for (size_t k = 0; same && k < casters_.size(); ++k) {
-        const DrawItem& item = frame.items[casters_[k]];
-        same = shadowMeshes_[k] == item.mesh.id && shadowModels_[k] == item.model;
+    // Casters are known by their place in the list: a list that changed, or
+    // a new light, starts over with every caster taken as still.
+    bool sameCasters = shadowLightViewProjection_ == lightViewProjection &&
+                       shadowCasters_.size() == casters_.size();
+    auto shadowMesh = [&](const DrawItem& item) {
+        return meshes_.count(item.shadowMesh.id) ? item.shadowMesh.id : item.mesh.id;
+    };
+    for (size_t k = 0; sameCasters && k < casters_.size(); ++k)
+        sameCasters = shadowCasters_[k].mesh == shadowMesh(frame.items[casters_[k]]);
+    bool redrawStill = !sameCasters, moverMoved = false;
+    if (!sameCasters) {
+        shadowLightViewProjection_ = lightViewProjection;
+        shadowCasters_.resize(casters_.size());
+        for (size_t k = 0; k < casters_.size(); ++k) {
+            const DrawItem& item = frame.items[casters_[k]];
+            shadowCasters_[k] = {shadowMesh(item), item.model, true, kFramesToSettle};
+        }
     }
-    if (same) return;
-    shadowLightViewProjection_ = lightViewProjection;
-    shadowMeshes_.clear();
-    shadowModels_.clear();
+    for (size_t k = 0; sameCasters && k < casters_.size(); ++k) {
+        ShadowCaster& caster = shadowCasters_[k];
+        const glm::mat4& model = frame.items[casters_[k]].model;
+        if (caster.model != model) {
+            caster.model = model;
+            caster.stillFrames = 0;
+            redrawStill = redrawStill || caster.inStillMap;
+            moverMoved = moverMoved || !caster.inStillMap;
+        } else if (caster.stillFrames < kFramesToSettle) {
+            // A mover that came to rest goes back into the still map.
+            redrawStill = redrawStill || ++caster.stillFrames == kFramesToSettle;
+        }
+    }
+    bool anyMover = false;
+    for (ShadowCaster& caster : shadowCasters_) {
+        // A still caster that moved becomes a mover until it settles.
+        if (redrawStill)
+            caster.inStillMap = caster.inStillMap ? caster.stillFrames > 0
+                                                  : caster.stillFrames >= kFramesToSettle;
+        anyMover = anyMover || !caster.inStillMap;
+    }
+    sampledShadowMap_ = anyMover ? liveShadow_.map : stillShadow_.map;
+    if (!redrawStill && !moverMoved) return;  // the maps of an earlier frame still hold
+
+    // Still casters first, then the movers, each by mesh for instancing.
+    casterOrder_.resize(casters_.size());
+    std::iota(casterOrder_.begin(), casterOrder_.end(), size_t(0));
+    std::sort(casterOrder_.begin(), casterOrder_.end(), [&](size_t a, size_t b) {
+        const ShadowCaster &ca = shadowCasters_[a], &cb = shadowCasters_[b];
+        if (ca.inStillMap != cb.inStillMap) return ca.inStillMap;
+        return ca.mesh != cb.mesh ? ca.mesh < cb.mesh : a < b;
+    });
     instances_.clear();
-    for (size_t i : casters_) {
-        shadowMeshes_.push_back(frame.items[i].mesh.id);
-        shadowModels_.push_back(frame.items[i].model);
-        instances_.push_back({frame.items[i].model, glm::vec4(1)});
-    }
+    for (size_t k : casterOrder_) instances_.push_back({shadowCasters_[k].model, glm::vec4(1)});
     Stream(instanceBuffer_, instances_);
 
-    UseTarget(shadowFramebuffer_, glm::ivec2(shadowMapSize_));
-    Clear(GL_DEPTH_BUFFER_BIT);
     ApplyDrawState(kShadowCasters);
     shadowProgram_->Use();
     shadowProgram_->Set("uViewProjection", lightViewProjection);
-    for (size_t begin = 0; begin < casters_.size();) {
-        const uint32_t meshId = frame.items[casters_[begin]].mesh.id;
-        size_t end = begin;
-        while (end < casters_.size() && frame.items[casters_[end]].mesh.id == meshId) ++end;
-        DrawInstances(meshes_.at(meshId), uint32_t(begin), uint32_t(end - begin));
-        begin = end;
+    auto drawCasters = [&](bool still) {
+        for (size_t begin = 0; begin < casterOrder_.size();) {
+            const ShadowCaster& caster = shadowCasters_[casterOrder_[begin]];
+            size_t end = begin + 1;
+            while (end < casterOrder_.size() &&
+                   shadowCasters_[casterOrder_[end]].inStillMap == caster.inStillMap &&
+                   shadowCasters_[casterOrder_[end]].mesh == caster.mesh)
+                ++end;
+            if (caster.inStillMap == still) {
+                DrawInstances(meshes_.at(caster.mesh), uint32_t(begin), uint32_t(end - begin));
+                stats_.shadowCasters += int(end - begin);
+            }
+            begin = end;
+        }
+    };
+    const glm::ivec2 mapSize(shadowMapSize_);
+    if (redrawStill) {
+        UseTarget(stillShadow_.framebuffer, mapSize);
+        Clear(GL_DEPTH_BUFFER_BIT);
+        drawCasters(true);
     }
+    if (!anyMover) return;
+    // The movers over a copy of the still map: the still casters, most of
+    // the triangles, are not drawn again while only characters move.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, stillShadow_.framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, liveShadow_.framebuffer);
+    glBlitFramebuffer(0, 0, mapSize.x, mapSize.y, 0, 0, mapSize.x, mapSize.y,
+                      GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    UseTarget(liveShadow_.framebuffer, mapSize);
+    drawCasters(false);
 }
 
 void GlRenderDevice::CollectCamera(const FrameDesc& frame, const CameraDesc& camera,
@@ -866,7 +931,7 @@ void GlRenderDevice::RenderCamera(const FrameDesc& frame, const CameraDesc& came
     Stream(instanceBuffer_, instances_);
     Stream(worldQuadBuffer_, worldVertices_);
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadowMap_);
+    glBindTexture(GL_TEXTURE_2D, sampledShadowMap_);
     glActiveTexture(GL_TEXTURE0);
 
     // Scene uniforms are set when a program comes into use.

@@ -31,10 +31,12 @@ struct GlDeviceOptions {
 // Draws frames with the GL or GLES context current on this thread. Opaque
 // meshes are instanced by mesh, texture and lighting model, so colour
 // variations of one shape cost one draw call; transparent things (blended
-// meshes, sprites, lines, particles) are sorted far to near. The shadow map
-// is drawn again only when a caster or the light moved; colour effects are
-// applied as the scene is drawn, and only the radial blur takes a pass of
-// its own. A steady frame allocates nothing: work lists keep their memory.
+// meshes, sprites, lines, particles) are sorted far to near. The casters
+// that stay put are drawn into a shadow map once; those that move are drawn
+// over a copy of it in the frames they move, in a coarser form where they
+// are round. Colour effects are applied as the scene is drawn, and only the
+// radial blur takes a pass of its own. A steady frame allocates nothing:
+// work lists keep their memory.
 class GlRenderDevice final : public RenderDevice {
 public:
     [[nodiscard]] static std::unique_ptr<GlRenderDevice> Create(
@@ -109,7 +111,12 @@ private:
     void Init();
     void PreparePost(const FrameDesc& frame);
     void SetPostUniforms(GlProgram& program, glm::ivec2 screenSize) const;
-    void EnsureShadowMap(int size);
+    // A depth map and the framebuffer that draws it.
+    struct ShadowTarget {
+        GLuint framebuffer = 0, map = 0;
+    };
+    static ShadowTarget MakeShadowTarget();
+    void EnsureShadowMaps(int size);
 
     void RenderShadowMap(const FrameDesc& frame);
     void RenderCamera(const FrameDesc& frame, const CameraDesc& camera);
@@ -162,7 +169,10 @@ private:
     GLuint overlayVao_ = 0, overlayBuffer_ = 0;
     GLuint emptyVao_ = 0;
     GLuint whiteTexture_ = 0, softDotTexture_ = 0;
-    GLuint shadowFramebuffer_ = 0, shadowMap_ = 0;
+    // The casters that stay put, drawn once; and a copy of it with the
+    // movers drawn over, redrawn when one of them moves.
+    ShadowTarget stillShadow_, liveShadow_;
+    GLuint sampledShadowMap_ = 0;  // this frame's: the still one while nothing moves
     int shadowMapSize_ = 0;
     GLuint sceneFramebuffer_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
     glm::ivec2 sceneSize_{0};
@@ -209,9 +219,17 @@ private:
     std::vector<QuadRun> quadRuns_;
     std::vector<TransparentDraw> transparentDraws_;
 
-    // What the shadow map holds: the casters' meshes and poses under this light.
-    std::vector<uint32_t> shadowMeshes_;
-    std::vector<glm::mat4> shadowModels_;
+    // What the shadow maps hold, caster by caster under this light.
+    struct ShadowCaster {
+        uint32_t mesh;
+        glm::mat4 model;
+        bool inStillMap;
+        int stillFrames;  // since it last moved, up to kFramesToSettle
+    };
+    // Frames a moved caster must stay put to count as still again.
+    static constexpr int kFramesToSettle = 30;
+    std::vector<ShadowCaster> shadowCasters_;
+    std::vector<size_t> casterOrder_;
     glm::mat4 shadowLightViewProjection_{0.0f};
 
     bool shadowsActive_ = false;

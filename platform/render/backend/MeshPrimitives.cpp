@@ -252,4 +252,12 @@ MeshData PrimitiveMesh(std::string_view name, bool* known) {
     return BoxMesh();
 }
 
+MeshData ShadowPrimitiveMesh(std::string_view name) {
+    if (name == "Sphere") return SphereMesh(0.5f, 8, 5);
+    if (name == "Capsule") return CapsuleMesh(0.5f, 2.0f, 8, 2);
+    if (name == "Cylinder") return CylinderMesh(0.5f, 2.0f, 8);
+    if (name == "Cone") return ConeMesh(0.5f, 1.0f, 8);
+    return {};
+}
+
 }  // namespace render

@@ -32,6 +32,11 @@ MeshData PlaneMesh(const glm::vec2& size = glm::vec2(10.0f), int subdivisions = 
 // "Cone", "Plane"); false in `known` and a box for any other name.
 MeshData PrimitiveMesh(std::string_view name, bool* known = nullptr);
 
+// The same primitive with half its facets, for the shadow map: a texel there
+// spans centimetres, so the shadow looks the same and costs a quarter of the
+// triangles. Empty for shapes that are coarse already (box, plane, unknown).
+MeshData ShadowPrimitiveMesh(std::string_view name);
+
 // Splits shared vertices so every triangle gets its own face normal.
 MeshData FlattenShading(const MeshData& mesh);
 

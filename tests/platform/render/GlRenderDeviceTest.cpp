@@ -405,6 +405,72 @@ TEST_F(GlRenderDeviceTest, ShadowsDarkenWhatLiesBelowACaster) {
     EXPECT_NEAR(At(unshadowed, int(under.x), underY).g, At(unshadowed, int(open.x), openY).g, 3);
 }
 
+// The casters that stay put are drawn into the shadow map once; a caster that
+// moves is drawn each frame it moves, over a copy of them, and rejoins them
+// once it has stayed put a while. A new light or view draws them all again.
+// Whatever was redrawn, the picture is the one a map drawn afresh gives.
+TEST_F(GlRenderDeviceTest, ShadowMapsRedrawOnlyWhatMovedAndShowWhatAFreshMapShows) {
+    FrameDesc frame = Frame();
+    frame.cameras[0] = Camera({0, 6, 0}, glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0)));
+    DrawItem ground;
+    ground.mesh = plane_;
+    ground.model = glm::scale(glm::mat4(1), glm::vec3(3));
+    DrawItem caster;
+    caster.mesh = cube_;
+    caster.model = glm::translate(glm::mat4(1), glm::vec3(2.5f, 2, 1.2f));
+    DrawItem mover = caster;
+    frame.items = {ground, caster, mover};
+    frame.light.direction = glm::normalize(glm::vec3(0.2f, -1, 0.1f));
+    frame.light.shadows = true;
+    frame.light.shadowExtent = 8;
+
+    // Mesh handles are the same numbers on a device that made them in the same order.
+    const auto freshPicture = [&] {
+        std::string error;
+        auto device = GlRenderDevice::Create(error);
+        EXPECT_EQ(device->CreateMesh(BoxMesh()).id, cube_.id);
+        EXPECT_EQ(device->CreateMesh(PlaneMesh({4, 4})).id, plane_.id);
+        device->Render(frame);
+        return device->ReadPixels();
+    };
+    const auto moveTo = [&](float x) {
+        frame.items[2].model = glm::translate(glm::mat4(1), glm::vec3(x, 1.5f, -1.5f));
+    };
+    const struct Step {
+        const char* name;
+        std::function<void()> change;
+        int redrawn;  // casters drawn into the maps
+    } steps[] = {
+        {"first frame", [&] { moveTo(-1); }, 3},
+        {"nothing moved", [] {}, 0},
+        {"one moved: the still ones without it, then it", [&] { moveTo(-0.5f); }, 3},
+        {"it moved again: only it", [&] { moveTo(0); }, 1},
+        {"it stayed", [] {}, 0},
+        {"the light turned", [&] { frame.light.direction = glm::vec3(0, -1, 0); }, 3},
+        {"it moves in the new light", [&] { moveTo(0.5f); }, 3},
+        {"the view moved the map", [&] { frame.light.shadowCenter = glm::vec3(1, 0, 0); }, 3},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        const Image image = Draw(frame);
+        EXPECT_EQ(device_->LastFrameStats().shadowCasters, step.redrawn) << step.name;
+        EXPECT_TRUE(image.Pixels() == freshPicture().Pixels()) << step.name;
+    }
+    moveTo(1);
+    Draw(frame);
+    moveTo(1.5f);
+    Draw(frame);
+    int settledAfter = 0;
+    for (int i = 1; i <= 40 && !settledAfter; ++i) {
+        device_->Render(frame);
+        if (device_->LastFrameStats().shadowCasters == 3) settledAfter = i;
+    }
+    EXPECT_EQ(settledAfter, 30) << "a mover that stayed put rejoins the still map";
+    device_->Render(frame);
+    EXPECT_EQ(device_->LastFrameStats().shadowCasters, 0);
+    EXPECT_TRUE(device_->ReadPixels().Pixels() == freshPicture().Pixels());
+}
+
 // Surfaces lit at a slant by a high sun, built as the stages build them: a
 // wall under a cap that overhangs it a little, and a body of overlapping
 // boxes. Through the map's coarse texels their own depths must not speckle

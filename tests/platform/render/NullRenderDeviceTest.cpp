@@ -18,7 +18,7 @@ TEST(NullRenderDeviceTest, HandsOutHandlesAndDrawsNothing) {
     FrameDesc frame;
     frame.screenSize = {64, 64};
     frame.cameras.emplace_back();
-    frame.items.push_back({box, {}, glm::mat4(1), 0, true});
+    frame.items.push_back({box, {}, glm::mat4(1), 0, true, {}});
     device.Render(frame);
     EXPECT_EQ(device.LastFrameStats().drawCalls, 0);
     EXPECT_EQ(device.LastFrameStats().triangles, 0);
