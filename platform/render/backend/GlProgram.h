@@ -76,6 +76,8 @@ public:
     // Compiles it now unless that was done; true when this call did it.
     bool Build();
     bool built() const { return program_ != nullptr; }
+    // Compiled again at its next use, from sources that changed.
+    void Forget() { program_.reset(); }
 
 private:
     GlProgram& Get() {

@@ -286,16 +286,18 @@ void GlRenderDevice::Init() {
         for (bool unlit : {false, true}) {
             for (bool shadows : {false, true}) {
                 define(meshPrograms_[unlit][shadows][post], "mesh",
-                       [=] { return MeshShader(d, unlit, shadows, post); });
+                       [=, this] { return MeshShader(d, unlit, shadows, Steps(post)); });
             }
         }
-        define(worldQuadPrograms_[post], "world quad", [=] { return WorldQuadShader(d, post); });
-        define(skyPrograms_[post], "sky", [=] { return SkyShader(d, post); });
+        define(worldQuadPrograms_[post], "world quad",
+               [=, this] { return WorldQuadShader(d, Steps(post)); });
+        define(skyPrograms_[post], "sky", [=, this] { return SkyShader(d, Steps(post)); });
     }
     define(shadowProgram_, "shadow", [=] { return ShadowDepthShader(d); });
     define(overlayPrograms_[0], "overlay", [=] { return OverlayShader(d, false); });
     define(overlayPrograms_[1], "plain overlay", [=] { return OverlayShader(d, true); });
-    define(radialBlurProgram_, "radial blur", [=] { return RadialBlurShader(d); });
+    define(radialBlurProgram_, "radial blur",
+           [=, this] { return RadialBlurShader(d, postSteps_); });
     if (multisampleTextures_)
         define(resolveProgram_, "resolve", [=] { return MultisampleResolveShader(d); });
 
@@ -520,6 +522,7 @@ void GlRenderDevice::Render(const FrameDesc& frame) {
     // Colour effects are drawn in with the scene; only the blur samples the
     // finished scene, so only it needs the scene in a texture first.
     postInPass_ = post_.count > 0 && !blur;
+    if (postInPass_ || blur) UsePostSteps();
     // Edge smoothing as the frame asks (the quality setting) or as the device was made.
     msaaSamples_ = std::min(std::max(frame.msaaSamples, options_.msaaSamples), maxSamples_);
     const bool multisample = msaaSamples_ > 1;
@@ -893,12 +896,12 @@ void GlRenderDevice::PreparePost(const FrameDesc& frame) {
         if (post_.count == 4) break;
         const int i = post_.count;
         if (const auto* v = std::get_if<VignetteEffect>(&effect); v && v->enabled) {
-            post_.kind[i] = 1;
+            post_.steps[i] = kVignetteStep;
             post_.a[i] = glm::vec4(v->color, v->intensity);
             post_.b[i] = glm::vec4(v->center, v->smoothness, 0);
             ++post_.count;
         } else if (const auto* g = std::get_if<ColorGradeEffect>(&effect); g && g->enabled) {
-            post_.kind[i] = 2;
+            post_.steps[i] = kGradeStep;
             post_.a[i] = glm::vec4(g->tint * g->brightness, g->saturation);
             post_.b[i] = glm::vec4(g->contrast, 0, 0, 0);
             ++post_.count;
@@ -906,9 +909,17 @@ void GlRenderDevice::PreparePost(const FrameDesc& frame) {
     }
 }
 
+void GlRenderDevice::UsePostSteps() {
+    if (postSteps_ == post_.steps) return;
+    postSteps_ = post_.steps;
+    for (auto& unlit : meshPrograms_)
+        for (auto& shadows : unlit) shadows[1].Forget();
+    worldQuadPrograms_[1].Forget();
+    skyPrograms_[1].Forget();
+    radialBlurProgram_.Forget();
+}
+
 void GlRenderDevice::SetPostUniforms(GlProgram& program, glm::ivec2 screenSize) const {
-    program.Set("uPostCount", post_.count);
-    program.SetArray("uPostKind", post_.kind, 4);
     program.SetArray("uPostA", post_.a, 4);
     program.SetArray("uPostB", post_.b, 4);
     program.Set("uPostScreenSize", glm::vec2(screenSize));

@@ -102,7 +102,7 @@ private:
     // The frame's colour effects as the POST shader variants take them.
     struct PostUniforms {
         int count = 0;
-        int kind[4] = {};
+        char steps[5] = {};  // kVignetteStep, kGradeStep
         glm::vec4 a[4]{}, b[4]{};
     };
 
@@ -110,6 +110,9 @@ private:
         : dialect_(dialect), options_(options) {}
     void Init();
     void PreparePost(const FrameDesc& frame);
+    // The programs with colour effects written for this frame's list of them.
+    void UsePostSteps();
+    std::string_view Steps(bool post) const { return post ? postSteps_ : std::string_view(); }
     void SetPostUniforms(GlProgram& program, glm::ivec2 screenSize) const;
     // A depth map and the framebuffer that draws it.
     struct ShadowTarget {
@@ -150,7 +153,8 @@ private:
     std::unordered_map<uint32_t, GpuMesh> meshes_;
     std::unordered_map<uint32_t, GpuTexture> textures_;
 
-    // [post] indexes the variants with the colour effects drawn in.
+    // [post] indexes the variants with the colour effects drawn in, written
+    // for the effects in postSteps_; another list of effects rebuilds them.
     LazyGlProgram meshPrograms_[2][2][2];  // [unlit][shadows][post]
     LazyGlProgram shadowProgram_;
     LazyGlProgram worldQuadPrograms_[2];
@@ -239,6 +243,7 @@ private:
     glm::ivec2 sceneDrawSize_{
         0};  // the 3D scene's pixels: the frame's, or fewer at a lower render scale
     bool postInPass_ = false;
+    std::string postSteps_;
     PostUniforms post_;
     RenderStats stats_;
 };

@@ -32,37 +32,33 @@ vec3 ApplyFog(vec3 linearColor, vec3 worldPosition) {
 
 // The frame's colour effects, applied where each pixel is drawn so that no
 // separate full-screen pass is needed (the overlay comes later and is not
-// affected). Effects run in list order: kind 1 a vignette (a: colour and
-// intensity, b: centre and smoothness), kind 2 a grade (a: brightness times
-// tint and saturation, b: contrast). Every step is affine in the colour, so
+// affected). Effects run in list order, written out as POST_STEPS (a loop
+// over them costs a software rasteriser a sixth of the frame): a vignette
+// (a: colour and intensity, b: centre and smoothness), a grade (a:
+// brightness times tint and saturation, b: contrast). Every step is affine in the colour, so
 // blending over what is there gives the same picture as grading the blend;
 // additive light (offsetWeight 0) takes only the linear part, as adding it to
 // an already graded pixel must.
 constexpr const char* kPostColor = R"(
 #ifdef POST
-uniform int uPostCount;
-uniform int uPostKind[4];
 uniform vec4 uPostA[4];
 uniform vec4 uPostB[4];
 uniform vec2 uPostScreenSize;
+vec3 Vignette(vec3 c, float offsetWeight, vec2 uv, vec4 a, vec4 b) {
+    float r = length(uv - b.xy) * 1.41421356;  // 1 at the corners
+    float amount = a.w * smoothstep(1.0 - b.z, 1.0 + 0.25 * b.z, r);
+    return mix(c, a.rgb * offsetWeight, amount);
+}
+vec3 Grade(vec3 c, float offsetWeight, vec4 a, vec4 b) {
+    c *= a.rgb;
+    float luma = dot(c, vec3(0.2126, 0.7152, 0.0722));
+    c = mix(vec3(luma), c, a.w);
+    c = (c - 0.5 * offsetWeight) * b.x + 0.5 * offsetWeight;
+    return clamp(c, 0.0, offsetWeight > 0.5 ? 1.0 : 1e9);
+}
 vec3 PostColor(vec3 c, float offsetWeight) {
     vec2 uv = gl_FragCoord.xy / uPostScreenSize;
-    for (int i = 0; i < 4; ++i) {
-        if (i >= uPostCount) break;
-        vec4 a = uPostA[i];
-        vec4 b = uPostB[i];
-        if (uPostKind[i] == 1) {
-            float r = length(uv - b.xy) * 1.41421356;  // 1 at the corners
-            float amount = a.w * smoothstep(1.0 - b.z, 1.0 + 0.25 * b.z, r);
-            c = mix(c, a.rgb * offsetWeight, amount);
-        } else {
-            c *= a.rgb;
-            float luma = dot(c, vec3(0.2126, 0.7152, 0.0722));
-            c = mix(vec3(luma), c, a.w);
-            c = (c - 0.5 * offsetWeight) * b.x + 0.5 * offsetWeight;
-            c = clamp(c, 0.0, offsetWeight > 0.5 ? 1.0 : 1e9);
-        }
-    }
+    POST_STEPS
     return c;
 }
 #else
@@ -275,13 +271,21 @@ void main() {
 }
 )";
 
-std::string PostDefine(bool post) {
-    return post ? "#define POST\n" : "";
+std::string PostDefine(std::string_view steps) {
+    if (steps.empty()) return "";
+    std::string define = "#define POST\n#define POST_STEPS";
+    for (size_t i = 0; i < steps.size(); ++i) {
+        const std::string at = std::to_string(i);
+        define += steps[i] == kVignetteStep
+                      ? " c = Vignette(c, offsetWeight, uv, uPostA[" + at + "], uPostB[" + at + "]);"
+                      : " c = Grade(c, offsetWeight, uPostA[" + at + "], uPostB[" + at + "]);";
+    }
+    return define + "\n";
 }
 
 }  // namespace
 
-ShaderPair MeshShader(GlDialect dialect, bool unlit, bool shadows, bool post) {
+ShaderPair MeshShader(GlDialect dialect, bool unlit, bool shadows, std::string_view post) {
     std::string defines = PostDefine(post);
     if (unlit) defines += "#define UNLIT\n";
     if (shadows) defines += "#define SHADOWS\n";
@@ -293,12 +297,12 @@ ShaderPair ShadowDepthShader(GlDialect dialect) {
     return Pair(dialect, "", std::string(kMeshInputs) + kShadowVertex, kShadowFragment);
 }
 
-ShaderPair WorldQuadShader(GlDialect dialect, bool post) {
+ShaderPair WorldQuadShader(GlDialect dialect, std::string_view post) {
     return Pair(dialect, PostDefine(post), std::string(kQuadInputs) + kWorldQuadVertex,
                 std::string(kFog) + kPostColor + kTintedTexture + kWorldQuadFragment);
 }
 
-ShaderPair SkyShader(GlDialect dialect, bool post) {
+ShaderPair SkyShader(GlDialect dialect, std::string_view post) {
     return Pair(dialect, PostDefine(post), kFullScreenVertex,
                 std::string(kPostColor) + kSkyFragment);
 }
@@ -309,8 +313,8 @@ ShaderPair OverlayShader(GlDialect dialect, bool plain) {
                       : std::string(kTintedTexture) + kOverlayFragment);
 }
 
-ShaderPair RadialBlurShader(GlDialect dialect) {
-    return Pair(dialect, PostDefine(true), kFullScreenVertex,
+ShaderPair RadialBlurShader(GlDialect dialect, std::string_view post) {
+    return Pair(dialect, PostDefine(post), kFullScreenVertex,
                 std::string(kPostColor) + kRadialBlurFragment);
 }
 
