@@ -35,7 +35,9 @@ QualitySettings GraphicsQuality::SettingsOf(Quality quality) {
         case Quality::Low:
             return {false, 512, false, 0.7f, 0};
         case Quality::Medium:
-            return {true, 512, true, 0.85f, 0};
+            // Every pixel: a scene drawn smaller costs a copy to the screen
+            // that, measured, outweighs the pixels it saves at this level.
+            return {true, 512, true, 1.0f, 0};
         case Quality::High:
             break;
     }
