@@ -371,9 +371,8 @@ GlRenderDevice::~GlRenderDevice() {
     glDeleteBuffers(3, buffers);
     const GLuint arrays[] = {worldQuadVao_, overlayVao_, emptyVao_};
     glDeleteVertexArrays(3, arrays);
-    const GLuint textures[] = {whiteTexture_,   softDotTexture_, stillShadow_.map,
-                               liveShadow_.map, sceneColor_,     atlasTexture_,
-                               msaaColorTexture_};
+    const GLuint textures[] = {whiteTexture_, softDotTexture_, stillShadow_.map, liveShadow_.map,
+                               sceneColor_,   atlasTexture_,   msaaColorTexture_};
     glDeleteTextures(7, textures);
     const GLuint renderbuffers[] = {sceneDepth_, msaaColor_, msaaDepth_};
     glDeleteRenderbuffers(3, renderbuffers);
@@ -693,8 +692,8 @@ void GlRenderDevice::RenderShadowMap(const FrameDesc& frame) {
     for (ShadowCaster& caster : shadowCasters_) {
         // A still caster that moved becomes a mover until it settles.
         if (redrawStill)
-            caster.inStillMap = caster.inStillMap ? caster.stillFrames > 0
-                                                  : caster.stillFrames >= kFramesToSettle;
+            caster.inStillMap =
+                caster.inStillMap ? caster.stillFrames > 0 : caster.stillFrames >= kFramesToSettle;
         anyMover = anyMover || !caster.inStillMap;
     }
     sampledShadowMap_ = anyMover ? liveShadow_.map : stillShadow_.map;
@@ -741,8 +740,8 @@ void GlRenderDevice::RenderShadowMap(const FrameDesc& frame) {
     // the triangles, are not drawn again while only characters move.
     glBindFramebuffer(GL_READ_FRAMEBUFFER, stillShadow_.framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, liveShadow_.framebuffer);
-    glBlitFramebuffer(0, 0, mapSize.x, mapSize.y, 0, 0, mapSize.x, mapSize.y,
-                      GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(0, 0, mapSize.x, mapSize.y, 0, 0, mapSize.x, mapSize.y, GL_DEPTH_BUFFER_BIT,
+                      GL_NEAREST);
     UseTarget(liveShadow_.framebuffer, mapSize);
     drawCasters(false);
 }

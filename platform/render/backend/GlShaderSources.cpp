@@ -276,9 +276,10 @@ std::string PostDefine(std::string_view steps) {
     std::string define = "#define POST\n#define POST_STEPS";
     for (size_t i = 0; i < steps.size(); ++i) {
         const std::string at = std::to_string(i);
-        define += steps[i] == kVignetteStep
-                      ? " c = Vignette(c, offsetWeight, uv, uPostA[" + at + "], uPostB[" + at + "]);"
-                      : " c = Grade(c, offsetWeight, uPostA[" + at + "], uPostB[" + at + "]);";
+        define +=
+            steps[i] == kVignetteStep
+                ? " c = Vignette(c, offsetWeight, uv, uPostA[" + at + "], uPostB[" + at + "]);"
+                : " c = Grade(c, offsetWeight, uPostA[" + at + "], uPostB[" + at + "]);";
     }
     return define + "\n";
 }
