@@ -28,6 +28,7 @@ AudioSystem* AudioSystem::Current() {
 AudioSystem::AudioSystem(AudioOutput output)
     : device_(output), workerThread_(DecodesOnWorkerThread()) {
     (void)registered;
+    recent_.reserve(kRecentOneShots);
     if (!device_.FallbackReason().empty())
         core::LogWarning("no sound output, playing silently: ", device_.FallbackReason());
     g_current = this;
@@ -154,8 +155,10 @@ void AudioSystem::PlayOneShot(const std::string& path, float volume) {
     if (!clip) return;
     volume = std::clamp(volume, 0.0f, 1.0f);
     device_.PlayOneShot(std::move(clip), volume);
-    if (recent_.size() == kRecentOneShots) recent_.pop_front();
-    recent_.push_back({path, volume, core::Time::frameCount});
+    // Clip(path) made the entry; its key lives as long as the system.
+    const std::string_view name = clips_.find(path)->first;
+    if (recent_.size() == kRecentOneShots) recent_.erase(recent_.begin());
+    recent_.push_back({name, volume, core::Time::frameCount});
 }
 
 }  // namespace audio

@@ -13,8 +13,10 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/ClipDecoder.h"
@@ -63,14 +65,16 @@ public:
     const AudioDevice& device() const { return device_; }
 
     // The most recent one-shots, oldest first: what was heard at what volume,
-    // for tests and for looking into a run.
+    // for tests and for looking into a run. Kept in a list of fixed capacity
+    // whose names are the sound table's own keys, so a one-shot in play
+    // allocates nothing.
     struct PlayedOneShot {
-        std::string clip;
+        std::string_view clip;
         float volume;
         int frame;
     };
     static constexpr std::size_t kRecentOneShots = 64;
-    const std::deque<PlayedOneShot>& recentOneShots() const { return recent_; }
+    const std::vector<PlayedOneShot>& recentOneShots() const { return recent_; }
 
 private:
     // A preloaded entry's state and result are shared with the worker (under
@@ -99,7 +103,7 @@ private:
     std::deque<Entry*> queue_;
     bool stopping_ = false;
     std::thread worker_;  // started by the first preload
-    std::deque<PlayedOneShot> recent_;
+    std::vector<PlayedOneShot> recent_;
 };
 
 }  // namespace audio

@@ -36,21 +36,36 @@ Mixer::Mixer(int sampleRate)
     : sampleRate_(sampleRate),
       rampStep_(static_cast<float>(1.0 / std::max(1.0, kRampSeconds * sampleRate))) {
     assert(sampleRate > 0);
+    // Room for every source's commands of a few frames, so queueing rarely grows it.
+    queued_.reserve(4 * kMaxSources);
+    applying_.reserve(4 * kMaxSources);
 }
 
 void Mixer::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volume) {
     if (clip == nullptr) return;
     assert(clip->SampleRate() == sampleRate_);
-    Queue({.kind = Command::Kind::OneShot, .volume = ClampVolume(volume), .clip = std::move(clip)});
+    const std::lock_guard lock(queueLock_);
+    OneShot& slot = waitingOneShots_[(waitingStart_ + waitingCount_) % kMaxOneShots];
+    slot = {std::move(clip), ClampVolume(volume)};
+    if (waitingCount_ < kMaxOneShots)
+        ++waitingCount_;
+    else
+        waitingStart_ = (waitingStart_ + 1) % kMaxOneShots;
 }
 
 void Mixer::Render(std::span<float> out) {
+    std::size_t starting = 0;
     {
         const std::lock_guard lock(queueLock_);
         std::swap(queued_, applying_);
+        for (; starting < waitingCount_; ++starting)
+            startingOneShots_[starting] =
+                std::move(waitingOneShots_[(waitingStart_ + starting) % kMaxOneShots]);
+        waitingStart_ = waitingCount_ = 0;
     }
     for (Command& command : applying_) Apply(command);
     applying_.clear();  // keeps its capacity, so the audio thread rarely allocates
+    for (std::size_t i = 0; i < starting; ++i) StartOneShot(startingOneShots_[i]);
 
     std::fill(out.begin(), out.end(), 0.0f);
     for (Voice& voice : oneShots_) {
@@ -117,10 +132,6 @@ void Mixer::Queue(Command command) {
 }
 
 void Mixer::Apply(Command& command) {
-    if (command.kind == Command::Kind::OneShot) {
-        StartOneShot(command);
-        return;
-    }
     Voice& voice = sources_[command.slot];
     switch (command.kind) {
         case Command::Kind::Play:
@@ -144,12 +155,10 @@ void Mixer::Apply(Command& command) {
         case Command::Kind::Loop:
             voice.loop = command.loop;
             break;
-        case Command::Kind::OneShot:
-            break;
     }
 }
 
-void Mixer::StartOneShot(Command& command) {
+void Mixer::StartOneShot(OneShot& oneShot) {
     auto target = std::find_if(oneShots_.begin(), oneShots_.end(),
                                [](const Voice& voice) { return voice.clip == nullptr; });
     if (target == oneShots_.end()) {
@@ -157,7 +166,7 @@ void Mixer::StartOneShot(Command& command) {
             oneShots_.begin(), oneShots_.end(),
             [](const Voice& a, const Voice& b) { return a.startOrder < b.startOrder; });
     }
-    *target = Voice{std::move(command.clip), 0, command.volume, command.volume, false, false, 0,
+    *target = Voice{std::move(oneShot.clip), 0, oneShot.volume, oneShot.volume, false, false, 0,
                     ++oneShotsStarted_};
 }
 

@@ -59,8 +59,9 @@ private:
     void SetSourceLoop(int slot, bool loop);
     bool SourceEnded(int slot, std::uint32_t serial) const;
 
+    // A source's command. One-shots go through a ring of their own.
     struct Command {
-        enum class Kind : std::uint8_t { OneShot, Play, Stop, Volume, Loop };
+        enum class Kind : std::uint8_t { Play, Stop, Volume, Loop };
         Kind kind;
         int slot = -1;
         float volume = 0.0f;
@@ -81,22 +82,34 @@ private:
         std::uint64_t startOrder = 0;
     };
 
+    struct OneShot {
+        std::shared_ptr<const AudioClip> clip;
+        float volume = 0.0f;
+    };
+
     void Queue(Command command);
     void Apply(Command& command);
-    void StartOneShot(Command& command);
+    void StartOneShot(OneShot& oneShot);
     // Adds the voice into out; frees the voice when it has ended.
     void MixVoice(Voice& voice, std::span<float> out) const;
 
     const int sampleRate_;
     const float rampStep_;  // gain change per frame
 
-    std::mutex queueLock_;  // guards queued_ and the slot table
+    std::mutex queueLock_;  // guards the queues and the slot table
     std::vector<Command> queued_;
+    // One-shots not yet started, oldest first from waitingStart_. A fixed
+    // ring, so playing one never allocates: when more wait than there are
+    // voices, the newest takes the oldest's place, as it would in the voices.
+    std::array<OneShot, kMaxOneShots> waitingOneShots_{};
+    std::size_t waitingStart_ = 0;
+    std::size_t waitingCount_ = 0;
     std::array<bool, kMaxSources> slotTaken_{};
     std::array<std::uint32_t, kMaxSources> slotSerial_{};
 
     // Owned by the rendering thread.
     std::vector<Command> applying_;
+    std::array<OneShot, kMaxOneShots> startingOneShots_{};
     std::array<Voice, kMaxOneShots> oneShots_{};
     std::array<Voice, kMaxSources> sources_{};
     std::uint64_t oneShotsStarted_ = 0;

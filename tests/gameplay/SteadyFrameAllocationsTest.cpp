@@ -10,6 +10,7 @@
 #include "audio/Audio.h"
 #include "gameplay/Gameplay.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/audio/Mixer.h"
 #include "platform/core/Core.h"
 #include "platform/headless/AllocationCount.h"
 #include "platform/headless/HeadlessGame.h"
@@ -103,9 +104,6 @@ TEST_P(SteadyFrames, ArrowsLandingAndStayingStuckAllocateNothing) {
         Frames(2);
     }
     Frames(60);
-    // The impact sound is the sound system's (its mixer queues each one-shot), not the pool's.
-    ASSERT_TRUE(AudioManager::me);
-    AudioManager::me->audioSource = nullptr;
     headless::BeginOwnCodeAllocationCount();
     // More landings than the pool holds: the oldest arrows are taken again.
     for (size_t i = 0; i < stuck->arrows.size() + 3; ++i) {
@@ -114,6 +112,33 @@ TEST_P(SteadyFrames, ArrowsLandingAndStayingStuckAllocateNothing) {
     }
     EXPECT_EQ(headless::EndOwnCodeAllocationCount(), 0);
     EXPECT_EQ(stuck->shownCount(), static_cast<int>(stuck->arrows.size()));
+}
+
+TEST_P(SteadyFrames, FramesInWhichSoundsStartAllocateNothing) {
+    ASSERT_TRUE(AudioManager::me);
+    AudioManager& sounds = *AudioManager::me;
+    // A bomb chain's burst: more at once than the mixer has voices, and more
+    // in all than the sound system keeps of what it played.
+    const auto burst = [&] {
+        for (int i = 0; i < audio::Mixer::kMaxOneShots + 8; ++i) {
+            sounds.Blast();
+            sounds.BreakGlass();
+            sounds.Wood(0.5f);
+        }
+        sounds.HeadShot();
+        sounds.BodyImpect(0.7f);
+    };
+    burst();
+    Frames(30);
+    headless::BeginOwnCodeAllocationCount();
+    for (int frame = 0; frame < 30; ++frame) {
+        if (frame % 3 == 0) burst();
+        Frames(1);
+    }
+    EXPECT_EQ(headless::EndOwnCodeAllocationCount(), 0);
+    const auto& heard = audio::AudioSystem::Current()->recentOneShots();
+    ASSERT_EQ(heard.size(), audio::AudioSystem::kRecentOneShots);
+    EXPECT_EQ(heard.back().clip, "sounds/Body");
 }
 
 INSTANTIATE_TEST_SUITE_P(HeadlessAndWindow, SteadyFrames, testing::Values(true, false),

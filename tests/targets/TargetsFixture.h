@@ -74,10 +74,10 @@ protected:
         return c->GetComponent<Rigidbody>()->isKinematic();
     }
 
-    // The level flow the enemies report to, on a bare object, with time running.
+    // The level flow the enemies report to, on a bare object, past the home screen: time runs.
     GamePlayManager* LevelFlow() {
         auto* flow = Make("Flow", {0, 0, 0})->AddComponent<GamePlayManager>();
-        Time::timeScale = 1;
+        flow->Play();
         return flow;
     }
     // The nine banners, the intro banners and the cues, by name "Banner0".. "Banner8", "Boss",
@@ -112,7 +112,7 @@ protected:
     static std::vector<std::string> Heard() {
         std::vector<std::string> clips;
         for (const auto& shot : audio::AudioSystem::Current()->recentOneShots())
-            clips.push_back(shot.clip);
+            clips.emplace_back(shot.clip);
         return clips;
     }
     static int TimesHeard(const std::string& clip) {
