@@ -503,6 +503,8 @@ SCOPE_WIDE, SCOPE_NARROW = 60.0, 20.0
 # The view the zoom-out cuts to as the scope drops away and the archer shows again: the archer seen through a
 # narrower view would look magnified, the bow right against the lens; from there it eases out to the normal view.
 SCOPE_LOWERED = 48.0
+# When the zoom-in is inside the scope (of its quarter second); the rest holds the narrow view.
+SCOPE_INSIDE = 0.2
 
 
 def scope_lowered(t):
@@ -701,11 +703,12 @@ def build():
             "Bow/Rest": bow_clip(0.5, lambda t: 0.0),
             "Bow/Raise": bow_clip(0.6, lambda t: 0.3 * smooth((t - 0.3) / 0.3)),
             "Scope/Wide": fov_clip(0.25, lambda t: SCOPE_WIDE),
-            # Inside the scope once the view is nearly narrow: the mask changes then.
+            # Inside the scope once the view is narrow: the mask changes then. The lens is sized for the
+            # narrow view, so shown while the view still narrowed it would swell over the last frames.
             "Scope/ZoomIn": fov_clip(
                 0.25,
-                lambda t: SCOPE_WIDE + (SCOPE_NARROW - SCOPE_WIDE) * smooth(t / 0.25),
-                events=[(0.2, "ChangeMask")],
+                lambda t: SCOPE_WIDE + (SCOPE_NARROW - SCOPE_WIDE) * smooth(t / SCOPE_INSIDE),
+                events=[(SCOPE_INSIDE, "ChangeMask")],
             ),
             "Scope/ZoomOut": fov_clip(0.25, scope_lowered),
             "Banner/Show": banner_show(),

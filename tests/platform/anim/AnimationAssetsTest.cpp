@@ -77,6 +77,10 @@ TEST_F(GameAnimations, ScopeZoomNarrowsTheAnchorAndChangesTheMaskInsideTheScope)
     auto narrow = anim::AnimationClip::SampleValues(zoomIn->properties[0].keys, zoomIn->length);
     auto wide = anim::AnimationClip::SampleValues(zoomIn->properties[0].keys, 0);
     EXPECT_LT(narrow[0], wide[0]);
+    // The scope's lens is sized for the narrow view: it shows once the view is there.
+    auto inside =
+        anim::AnimationClip::SampleValues(zoomIn->properties[0].keys, zoomIn->events[0].time);
+    EXPECT_NEAR(inside[0], narrow[0], 0.01f);
     EXPECT_NEAR(zoomIn->length, 0.25f, 1e-6);  // the aim's zoom lasts 0.25 s
 }
 
