@@ -267,6 +267,7 @@ void GamePlayManager::Play() {
     core::SetActive(home, false);
     core::SetActive(playScreen, true);
     core::Time::timeScale = 1;
+    if (KillEffectMaster::me) KillEffectMaster::me->ShowWaitingIntro();
 }
 
 void GamePlayManager::RegisterPlayer() {

@@ -24,6 +24,8 @@ public:
     static inline bool started = false;
     static inline int arrowCount = 0;  // arrows left in this level
     static inline bool isPaused = false;
+    // The home screen shows over a frozen world (until Play).
+    static bool OnHomeScreen() { return _isHome; }
 
     // ---- operations (buttons and other parts of the game call these) ----
     void Play();

@@ -1,5 +1,7 @@
 #include "targets/KillEffectMaster.h"
 
+#include "gameplay/Gameplay.h"
+
 void KillEffectMaster::Kill(int i) {
     if (isOver) return;
     if (i == kHeadShot) {
@@ -27,13 +29,29 @@ void KillEffectMaster::Kill(int i) {
 void KillEffectMaster::Boss() {
     if (playedBoss) return;
     playedBoss = true;
-    PlayPassing(bossLevel.Get());
+    PlayIntro(bossLevel);
 }
 
 void KillEffectMaster::Sivilian() {
     if (playedSivilian) return;
     playedSivilian = true;
-    PlayPassing(sivilianLevel.Get());
+    PlayIntro(sivilianLevel);
+}
+
+void KillEffectMaster::ShowWaitingIntro() {
+    if (!waitingIntro) return;
+    KillEffect* banner = waitingIntro.Get();
+    waitingIntro = nullptr;
+    PlayPassing(banner);
+}
+
+void KillEffectMaster::PlayIntro(const core::Ref<KillEffect>& banner) {
+    if (GamePlayManager::OnHomeScreen()) {
+        // A level with both intros shows the later, which would replace the first anyway.
+        waitingIntro = banner;
+        return;
+    }
+    PlayPassing(banner.Get());
 }
 
 void KillEffectMaster::Missed() {

@@ -20,9 +20,13 @@ public:
     static constexpr int kOutOfArrows = 8;
 
     void Kill(int i);
-    // The intro banners of boss and civilian levels, each at most once per scene.
+    // The intro banners of boss and civilian levels, each at most once per
+    // scene. The stage loads behind the home screen: there the banner waits
+    // until play begins.
     void Boss();
     void Sivilian();
+    // Play has begun: an intro banner waiting behind the home screen shows.
+    void ShowWaitingIntro();
     // A shot that struck nothing, and a zombie's bite (the level is lost a moment later).
     void Missed();
     void Bitten();
@@ -51,8 +55,10 @@ private:
     // Hides every shot, cue and intro banner but `keep`.
     void HidePassingBanners(const KillEffect* keep = nullptr);
     void PlayPassing(KillEffect* banner);
+    void PlayIntro(const core::Ref<KillEffect>& banner);
 
     bool isOver = false;
     bool playedBoss = false;
     bool playedSivilian = false;
+    core::Ref<KillEffect> waitingIntro;
 };
