@@ -10,6 +10,7 @@
 #include "shooting/CameraFieldOfView.h"
 #include "shooting/FollowTransform.h"
 #include "shooting/PlayerInteraction.h"
+#include "shooting/ScopeLensFit.h"
 #include "shooting/StuckArrows.h"
 #include "shooting/TakeAim.h"
 #include "shooting/TakeScope.h"

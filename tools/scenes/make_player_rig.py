@@ -317,10 +317,14 @@ def skin(index):
     }
 
 
+SCOPE_NARROW_FOV = 20  # degrees: the scope clip's narrow view (tools/anim/make_clips.py)
+
+
 def scope_lens():
     """The scope's dark surround just in front of the normal view, drawn only inside the scope, and a thin
-    reticle. Sized for the zoomed field of view (20 degrees) on a portrait screen."""
-    pieces, count, inner, outer, depth = [], 36, 0.028, 0.075, 0.3
+    reticle. Sized for the zoomed field of view (20 degrees) on a 16:9 portrait screen; on a taller one the
+    lens shrinks to fit the width, and the surround reaches far enough to cover the corners even then."""
+    pieces, count, inner, outer, depth = [], 36, 0.028, 0.1, 0.3
     width = 2 * math.pi * outer / count * 1.2
     for i in range(count):
         a = 360 * i / count
@@ -334,7 +338,8 @@ def scope_lens():
         pieces.append({"name": name, "layer": SCOPE_LAYER, "position": [0, 0, depth],
                        "components": [{"type": "MeshRenderer", "mesh": "Box", "size": size,
                                        "material": unlit, "castShadows": False}]})
-    return {"name": "ScopeLens", "layer": SCOPE_LAYER, "children": pieces}
+    fit = {"type": "ScopeLensFit", "lensTangent": round(inner / depth, 5), "narrowFieldOfView": SCOPE_NARROW_FOV}
+    return {"name": "ScopeLens", "layer": SCOPE_LAYER, "components": [fit], "children": pieces}
 
 
 STUCK_ARROWS = 12  # a level's quiver at most; the oldest is taken again past that
