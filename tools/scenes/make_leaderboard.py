@@ -51,13 +51,19 @@ def centre(y, width, height):
     return rect((0, y), (width, height))
 
 
+# Room on either side of a button's caption, so a long one (ATRÁS, REINTENTAR) shrinks to fit rather than
+# touch the button's edges.
+BUTTON_PADDING = 24
+
+
 def text_button(name, layout, caption, method, color=GOLD, label_color=DARK, font=60, **extra):
+    label = rect((0, 0), (-2 * BUTTON_PADDING, 0), (0, 0), (1, 1))
     return ui_node(name, layout, [image(color, raycast=True), button((MANAGER, method))],
-                   [ui_node("Label", stretch(), [text(caption, font, label_color, bold=True)])], **extra)
+                   [ui_node("Label", label, [text(caption, font, label_color, bold=True)])], **extra)
 
 
 def back_button():
-    return text_button("BackButton", rect((120, -80), (180, 100), (0, 1)),
+    return text_button("BackButton", rect((130, -80), (200, 100), (0, 1)),
                        "BACK", "Back", color=PANEL, label_color=WHITE, font=42)
 
 
