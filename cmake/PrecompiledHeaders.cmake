@@ -2,8 +2,9 @@
 # coverage, where parsing the engine's headers (and the JSON library's
 # templates) in every file costs as much as the file itself. With
 # ARCHERY_PRECOMPILE_HEADERS each target parses them once, in a precompiled
-# header; the release build leaves it off, so a file that forgets an include
-# still fails there.
+# header. The web build, which CI compiles on two cores after the native
+# one, turns it on too; the release build leaves it off, so a file that
+# forgets an include still fails there.
 function(archery_precompile_headers dir)
   get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
   foreach(target IN LISTS targets)
@@ -11,10 +12,11 @@ function(archery_precompile_headers dir)
     get_target_property(sources ${target} SOURCES)
     list(FILTER sources INCLUDE REGEX "\\.cpp$")
     # The engine core itself is what the header gathers, and its files keep
-    # helpers of their own in namespace core.
+    # helpers of their own in namespace core. C files (the web's sound
+    # decoder) take none.
     if(sources AND type MATCHES "^(OBJECT_LIBRARY|STATIC_LIBRARY|EXECUTABLE)$"
        AND NOT target STREQUAL "archery_core")
-      target_precompile_headers(${target} PRIVATE "${CMAKE_SOURCE_DIR}/platform/core/Core.h")
+      target_precompile_headers(${target} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:${CMAKE_SOURCE_DIR}/platform/core/Core.h>")
     endif()
   endforeach()
   get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)

@@ -22,6 +22,9 @@ archery_web_library(PkgConfig::BULLET INCLUDES "${P}/include/bullet"
   LIBS "${P}/lib/libBulletDynamics.a;${P}/lib/libBulletCollision.a;${P}/lib/libLinearMath.a")
 archery_web_library(glm::glm INCLUDES "${P}/host-include")
 archery_web_library(nlohmann_json::nlohmann_json INCLUDES "${P}/host-include")
+# On every file's path too, as /usr/include is natively: the precompiled engine
+# header brings the JSON library even to a target that does not link it.
+include_directories(SYSTEM "${P}/host-include")
 # Debian's libstb.so cannot go into a wasm module: compile the implementations.
 add_library(archery_web_stb STATIC "${CMAKE_SOURCE_DIR}/webpage/StbImplementation.c")
 target_include_directories(archery_web_stb SYSTEM PUBLIC "${P}/host-include")

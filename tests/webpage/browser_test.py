@@ -10,7 +10,9 @@ once the reward has counted, without the confetti, which falls at random.
 
   tests/webpage/browser_test.py [--web build/web/app] [--game build/release/app/archery]
                             [--service build/release/tools/leaderboard_service/leaderboard_service]
-                            [--out build/web/browser-test]
+                            [--out build/web/browser-test] [--chromium /usr/bin/chromium]
+
+Exits with 1 on a failure of any kind, saying where the pictures taken so far are.
 """
 import argparse
 import json
@@ -21,6 +23,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import traceback
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import png  # noqa: E402
@@ -30,6 +33,8 @@ WIDTH, HEIGHT = 540, 960
 # Mean per-channel difference a picture may have from the native one, of 255:
 # SwiftShader and llvmpipe rasterise and blend a little differently.
 MOST_PICTURE_DIFFERENCE = 6.0
+# How often a settling screen is taken again, a second apart, while it is off the native one.
+PICTURE_RETAKES = 3
 
 CLAIM = "Canvas/DailyReward/Panel/ClaimButton"
 PLAY = "Canvas/Home/PlayButton"
@@ -230,13 +235,18 @@ def start_service(service, web, board):
     return process, line.split("at ", 1)[1].split(",", 1)[0]
 
 
-def main():
+def arguments():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--web", default="build/web/app")
     parser.add_argument("--game", default="build/release/app/archery")
     parser.add_argument("--service", default="build/release/tools/leaderboard_service/leaderboard_service")
     parser.add_argument("--out", default="build/web/browser-test")
-    args = parser.parse_args()
+    # Where Debian's package puts it; nothing from PATH's other folders.
+    parser.add_argument("--chromium", default="/usr/bin/chromium")
+    return parser.parse_args()
+
+
+def run(args):
     shutil.rmtree(args.out, ignore_errors=True)
     web_out, native_out = os.path.join(args.out, "web"), os.path.join(args.out, "native")
     os.makedirs(web_out)
@@ -247,13 +257,23 @@ def main():
     pictures = []
     masks = {}  # picture: the web states around it whose confetti is left out
     try:
-        with Browser() as browser:
+        with Browser(args.chromium) as browser:
             browser.viewport(WIDTH, HEIGHT)
             game = Game(browser)
 
-            def picture(name):
-                path = os.path.join(web_out, name)
+            def picture(name, settles=True):
+                # A screen that settles (no confetti) is taken again while it is
+                # off the native picture: on a slow machine the page's frames
+                # lag and a panel may still be sliding in. A wrong screen stays wrong.
+                path, native = os.path.join(web_out, name), os.path.join(native_out, name)
                 browser.screenshot(path)
+                for _ in range(PICTURE_RETAKES if settles and os.path.exists(native) else 0):
+                    difference = png.mean_difference(path, native)
+                    if difference <= MOST_PICTURE_DIFFERENCE:
+                        break
+                    print(f"{name}: {difference:.2f}/255 off the native picture; taken again")
+                    time.sleep(1.0)
+                    browser.screenshot(path)
                 pictures.append(name)
 
             started = time.time()
@@ -292,7 +312,7 @@ def main():
                 o.get(path, {}).get("text") == text for path, text in WIN_COUNTED.items()), 10)
             time.sleep(1.0)  # as the native steps pause, for the coins' flight to end
             before = game.state()
-            picture("04-win.png")
+            picture("04-win.png", settles=False)
             masks["04-win.png"] = [before, game.state()]
             with open(os.path.join(web_out, "04-win.json"), "w") as f:
                 json.dump(masks["04-win.png"], f)  # to see what was left out
@@ -364,9 +384,16 @@ def main():
     print(f"browser test passed; pictures in {web_out} and {native_out}")
 
 
-if __name__ == "__main__":
+def main():
+    args = arguments()
     try:
-        main()
-    except Failure as failure:
-        print(f"browser test FAILED: {failure}", file=sys.stderr)
+        run(args)
+    except Exception as error:  # a lost page or browser fails the test like a wrong picture
+        if not isinstance(error, Failure):
+            traceback.print_exc()
+        print(f"browser test FAILED: {error}; pictures so far in {args.out}", file=sys.stderr)
         sys.exit(1)
+
+
+if __name__ == "__main__":
+    main()
