@@ -33,8 +33,10 @@ WIDTH, HEIGHT = 540, 960
 # Mean per-channel difference a picture may have from the native one, of 255:
 # SwiftShader and llvmpipe rasterise and blend a little differently.
 MOST_PICTURE_DIFFERENCE = 6.0
-# How often a settling screen is taken again, a second apart, while it is off the native one.
+# How often a settling screen is taken again, a second apart, while it is
+# further off the native one than the two renderers alone put it (0.3 to 1.8).
 PICTURE_RETAKES = 3
+RETAKE_ABOVE = 3.0
 
 CLAIM = "Canvas/DailyReward/Panel/ClaimButton"
 PLAY = "Canvas/Home/PlayButton"
@@ -269,7 +271,7 @@ def run(args):
                 browser.screenshot(path)
                 for _ in range(PICTURE_RETAKES if settles and os.path.exists(native) else 0):
                     difference = png.mean_difference(path, native)
-                    if difference <= MOST_PICTURE_DIFFERENCE:
+                    if difference <= RETAKE_ABOVE:
                         break
                     print(f"{name}: {difference:.2f}/255 off the native picture; taken again")
                     time.sleep(1.0)
