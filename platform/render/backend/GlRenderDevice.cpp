@@ -1067,6 +1067,7 @@ void GlRenderDevice::EnsureMultisampleTarget(const glm::ivec2& size) {
                                      size.y);
     glBindFramebuffer(GL_FRAMEBUFFER, msaaFramebuffer_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaaDepth_);
+#ifndef __EMSCRIPTEN__  // WebGL 2 has no multisample textures, nor the entry point to link
     if (multisampleTextures_) {
         // Its storage cannot change size: a new texture each time.
         glDeleteTextures(1, &msaaColorTexture_);
@@ -1084,6 +1085,7 @@ void GlRenderDevice::EnsureMultisampleTarget(const glm::ivec2& size) {
         msaaColorTexture_ = 0;
         multisampleTextures_ = false;
     }
+#endif
     glBindRenderbuffer(GL_RENDERBUFFER, msaaColor_);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, msaaSamples_, GL_RGBA8, size.x, size.y);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor_);
