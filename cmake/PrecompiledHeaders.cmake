@@ -2,9 +2,9 @@
 # coverage, where parsing the engine's headers (and the JSON library's
 # templates) in every file costs as much as the file itself. With
 # ARCHERY_PRECOMPILE_HEADERS each target parses them once, in a precompiled
-# header. The web build, which CI compiles on two cores after the native
-# one, turns it on too; the release build leaves it off, so a file that
-# forgets an include still fails there.
+# header. The clang-asan and web presets turn it on. A file that forgets an
+# include does not fail here: see UnityBuild.cmake for the builds that
+# compile every file on its own.
 function(archery_precompile_headers dir)
   get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
   foreach(target IN LISTS targets)

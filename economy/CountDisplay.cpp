@@ -3,7 +3,7 @@
 #include <algorithm>
 
 namespace {
-constexpr float kStepInterval = 0.2f;
+constexpr float kCountStepInterval = 0.2f;
 constexpr float kPulseTop = 1.2f;
 }  // namespace
 
@@ -24,19 +24,19 @@ void CountDisplay::Start() {
     // Entered just after a change: step again from where the last scene stood.
     current = count_.OldValue();
     Show();
-    if (current != count_.Get()) timer = kStepInterval;
+    if (current != count_.Get()) timer = kCountStepInterval;
 }
 
 void CountDisplay::Display() {
     // Only an animated display holds back: one that shows changes at once
     // has no frame calls left to count the hold down.
     if (Animate && hold_ && *hold_ > 0) {
-        timer = kStepInterval;
+        timer = kCountStepInterval;
         return;
     }
     if (Animate && HasRecent()) {
         Step();
-        if (current != count_.Get()) timer = kStepInterval;
+        if (current != count_.Get()) timer = kCountStepInterval;
         ZOOM = 1;
         DIRECTION = 1;
     } else {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 namespace {
-constexpr float kPulseSpeed = 1.0f;  // half the coin counter's: keys are fewer and weightier
+constexpr float kGemPulseSpeed = 1.0f;  // half the coin counter's: keys are fewer and weightier
 }  // namespace
 
 GemsManager::ValueProperty GemsManager::Value;
@@ -13,7 +13,7 @@ void GemsManager::Keys::Set(int value) {
 }
 
 // Keys have no hold and no sound of their own.
-GemsManager::GemsManager() : CountDisplay(_value, kPulseSpeed) {}
+GemsManager::GemsManager() : CountDisplay(_value, kGemPulseSpeed) {}
 
 void GemsManager::Step() {
     const int value = Value;

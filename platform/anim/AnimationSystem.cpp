@@ -12,7 +12,7 @@ std::vector<Animator*>& Enlisted() {
     return animators;
 }
 
-const bool registered = core::RegisterSystem(
+const bool animationSystemRegistered = core::RegisterSystem(
     core::SystemOrder::Animation,
     [](const core::EngineOptions&) { return std::make_unique<AnimationSystem>(); });
 

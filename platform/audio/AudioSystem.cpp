@@ -13,7 +13,7 @@ namespace {
 
 AudioSystem* g_current = nullptr;
 
-const bool registered =
+const bool audioSystemRegistered =
     core::RegisterSystem(core::SystemOrder::Audio, [](const core::EngineOptions& options) {
         return std::make_unique<AudioSystem>(options.headless ? AudioOutput::Silent
                                                               : AudioOutput::Speakers);
@@ -27,7 +27,7 @@ AudioSystem* AudioSystem::Current() {
 
 AudioSystem::AudioSystem(AudioOutput output)
     : device_(output), workerThread_(DecodesOnWorkerThread()) {
-    (void)registered;
+    (void)audioSystemRegistered;
     recent_.reserve(kRecentOneShots);
     if (!device_.FallbackReason().empty())
         core::LogWarning("no sound output, playing silently: ", device_.FallbackReason());

@@ -385,5 +385,6 @@ struct FieldCodec<T, std::enable_if_t<Reflectable<T> && !std::is_base_of_v<Compo
 #define ARCHERY_CONCAT_INNER(a, b) a##b
 #define ARCHERY_CONCAT(a, b) ARCHERY_CONCAT_INNER(a, b)
 // Makes a component or data class known by name to scenes and templates.
-#define ARCHERY_CLASS(T) \
-    static const bool ARCHERY_CONCAT(archery_registered_, __LINE__) = ::core::RegisterClass<T>(#T)
+#define ARCHERY_CLASS(T)                                                 \
+    static const bool ARCHERY_CONCAT(archery_registered_, __COUNTER__) = \
+        ::core::RegisterClass<T>(#T)

@@ -10,7 +10,7 @@
 namespace device {
 namespace {
 
-const bool registered =
+const bool desktopAdsServiceRegistered =
     core::RegisterSystem(core::SystemOrder::Ads, [](const core::EngineOptions&) {
         return std::unique_ptr<core::EngineSystem>(new DesktopAdsService());
     });
@@ -46,7 +46,7 @@ AdsService* AdsService::Current() {
 }
 
 void DesktopAdsService::AddListenerComponent(core::Component& listener) {
-    (void)registered;
+    (void)desktopAdsServiceRegistered;
     for (auto& l : listeners_)
         if (l.Get() == &listener) return;
     listeners_.emplace_back(&listener);

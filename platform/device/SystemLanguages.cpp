@@ -9,7 +9,8 @@ namespace device {
 
 namespace {
 // After the preferences open and before the first scene loads.
-const bool registered = core::OnRunStart([] { core::Strings::Start(SystemLanguages()); });
+const bool systemLanguagesRegistered =
+    core::OnRunStart([] { core::Strings::Start(SystemLanguages()); });
 }  // namespace
 
 std::vector<std::string> SystemLanguages() {

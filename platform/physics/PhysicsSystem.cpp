@@ -14,7 +14,7 @@ namespace {
 
 PhysicsSystem* g_current = nullptr;
 
-const bool registered = core::RegisterSystem(
+const bool physicsSystemRegistered = core::RegisterSystem(
     core::SystemOrder::Physics,
     [](const core::EngineOptions&) { return std::make_unique<PhysicsSystem>(); });
 

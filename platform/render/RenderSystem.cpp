@@ -32,7 +32,7 @@ glm::vec4 Rgba(const core::Color& c) {
     return {c.r, c.g, c.b, c.a};
 }
 
-const bool registered =
+const bool renderSystemRegistered =
     core::RegisterSystem(core::SystemOrder::Render, [](const core::EngineOptions& options) {
         // Headless runs draw only when a screenshot may be asked for.
         if (options.headless && options.screenshotFile.empty() && options.scenario.empty())
@@ -57,7 +57,7 @@ void RenderSystem::AddOverlayProvider(OverlayProvider provider) {
 }
 
 RenderSystem::RenderSystem(const core::EngineOptions& options) : options_(options) {
-    (void)registered;
+    (void)renderSystemRegistered;
     WindowOptions w;
     w.width = options.width;
     w.height = options.height;

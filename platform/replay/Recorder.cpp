@@ -17,7 +17,7 @@ namespace {
 
 Recorder* g_current = nullptr;
 
-const bool registered =
+const bool recorderRegistered =
     core::RegisterSystem(core::SystemOrder::Replay, [](const core::EngineOptions&) {
         return std::unique_ptr<core::EngineSystem>(std::make_unique<Recorder>());
     });
@@ -78,7 +78,7 @@ Recorder* Recorder::Current() {
 
 Recorder::Recorder()
     : ring_(kRingBytes, kMaxFrames), frame_(kReservedFrameBytes), worldCache_(kWorldCacheSize) {
-    (void)registered;
+    (void)recorderRegistered;
     slots_.reserve(kReservedSlots);
     freeSlots_.reserve(kReservedSlots);
     slotOfHandle_.reserve(kReservedHandles);

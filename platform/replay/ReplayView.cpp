@@ -106,7 +106,7 @@ void ShowPlayback(render::FrameDesc& f, render::RenderSystem& renderer) {
     });
 }
 
-const bool registered = (render::RenderSystem::AddOverlayProvider(ShowPlayback), true);
+const bool replayViewRegistered = (render::RenderSystem::AddOverlayProvider(ShowPlayback), true);
 
 }  // namespace
 }  // namespace replay

@@ -14,7 +14,7 @@ constexpr int kMostAimMoves = 8;
 constexpr float kDegreesAcrossTouch =
     45;  // a first guess of how far a drag across the touch area turns
 
-const bool registered =
+const bool scenarioPlayerRegistered =
     core::RegisterSystem(core::SystemOrder::Scenario, [](const core::EngineOptions& options) {
         if (options.scenario.empty()) return std::unique_ptr<core::EngineSystem>();
         std::vector<ScenarioStep> steps;
@@ -58,7 +58,7 @@ void ScenarioPlayer::Push(core::InputEvent::Type type, core::Vector2 at) {
 }
 
 void ScenarioPlayer::BeginFrame() {
-    (void)registered;
+    (void)scenarioPlayerRegistered;
     // Several instant steps (checks, pictures) run in one frame; a step that
     // takes frames ends this frame's turn.
     while (!finished()) {

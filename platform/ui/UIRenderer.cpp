@@ -64,7 +64,7 @@ void AddOverlay(render::FrameDesc&, render::RenderSystem& renderer) {
     }
 }
 
-const bool registered = (render::RenderSystem::AddOverlayProvider(AddOverlay), true);
+const bool uiRendererRegistered = (render::RenderSystem::AddOverlayProvider(AddOverlay), true);
 
 }  // namespace
 }  // namespace ui

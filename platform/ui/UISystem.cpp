@@ -11,9 +11,10 @@ namespace ui {
 namespace {
 UISystem* g_current = nullptr;
 
-const bool registered = core::RegisterSystem(core::SystemOrder::UI, [](const core::EngineOptions&) {
-    return std::unique_ptr<core::EngineSystem>(std::make_unique<UISystem>());
-});
+const bool uiSystemRegistered =
+    core::RegisterSystem(core::SystemOrder::UI, [](const core::EngineOptions&) {
+        return std::unique_ptr<core::EngineSystem>(std::make_unique<UISystem>());
+    });
 
 // Layout changes that resize other rectangles are followed up to this many rounds in one pass.
 constexpr int kLayoutRounds = 4;
@@ -24,7 +25,7 @@ UISystem* UISystem::Current() {
 }
 
 UISystem::UISystem() {
-    (void)registered;
+    (void)uiSystemRegistered;
     g_current = this;
 }
 

@@ -52,7 +52,7 @@ public:
     }
 };
 
-const bool registered =
+const bool replayLookTestRegistered =
     core::RegisterSystem(core::SystemOrder::Ads + 1, [](const core::EngineOptions&) {
         return std::unique_ptr<core::EngineSystem>(std::make_unique<LiveLooks>());
     });
@@ -61,7 +61,7 @@ const bool registered =
 // play (the draw, the zoom, the flight, the hits and the falls), the replay
 // shows exactly what was drawn then, though it read only what changed.
 TEST(ReplayLook, AWonShippedLevelPlaysBackAsItWasDrawn) {
-    (void)registered;
+    (void)replayLookTestRegistered;
     ShippedLevel level(1);
     ASSERT_TRUE(level.ready());
     LiveLooks::frames.clear();

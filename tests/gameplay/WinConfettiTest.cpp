@@ -16,7 +16,7 @@ const char* kPanel = "Canvas/LevelComplete/Panel";
 const char* kRain = "Canvas/LevelComplete/Panel/ConfettiRain";
 const char* kNextButton = "Canvas/LevelComplete/Panel/NextButton";
 
-core::EngineOptions OnDate() {
+core::EngineOptions OnConfettiDate() {
     core::EngineOptions options;
     options.date = "2024-03-15";
     return options;
@@ -39,7 +39,7 @@ core::Rect ScreenBounds(core::GameObject& object) {
 }  // namespace
 
 TEST(WinConfetti, RainsInsideTheWinPanelUnderItsControlsAndLetsTapsThrough) {
-    GamePlayFixture fixture{OnDate()};
+    GamePlayFixture fixture{OnConfettiDate()};
     fixture.WriteStage(1, 1);
     fixture.WriteStage(2, 1);
     fixture.Open({"LastDay=20240315"});

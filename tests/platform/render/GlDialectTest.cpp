@@ -11,7 +11,7 @@
 namespace render {
 namespace {
 
-constexpr int kSize = 128;
+constexpr int kDialectSize = 128;
 
 // A hidden offscreen window with a context of the asked profile, current
 // while it lives. The game's Window always prefers GLES, so the desktop
@@ -29,8 +29,8 @@ public:
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, major);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, minor);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        window_ =
-            SDL_CreateWindow("dialect", 0, 0, kSize, kSize, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        window_ = SDL_CreateWindow("dialect", 0, 0, kDialectSize, kDialectSize,
+                                   SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
         if (window_) context_ = SDL_GL_CreateContext(window_);
         if (!context_) error_ = SDL_GetError();
     }
@@ -62,7 +62,7 @@ Image DrawEveryPass(GlRenderDevice& device) {
     const MeshHandle plane = device.CreateMesh(PlaneMesh({10, 10}));
 
     FrameDesc frame;
-    frame.screenSize = {kSize, kSize};
+    frame.screenSize = {kDialectSize, kDialectSize};
     CameraDesc camera;
     camera.view = ViewFromCameraPose({0, 3, -6}, glm::quat(glm::radians(glm::vec3(20, 0, 0))));
     camera.projection = PerspectiveLH(60, 1, 0.1f, 100);
@@ -136,8 +136,8 @@ TEST(GlDialect, GlesAndDesktopCoreDrawTheSameFrame) {
     for (const Drawn* drawn : {&es, &core}) {
         if (!drawn->contextMade) GTEST_SKIP() << "no GL context: " << drawn->error;
     }
-    ASSERT_EQ(es.image.Width(), kSize) << es.error;
-    ASSERT_EQ(core.image.Width(), kSize) << core.error;
+    ASSERT_EQ(es.image.Width(), kDialectSize) << es.error;
+    ASSERT_EQ(core.image.Width(), kDialectSize) << core.error;
     // The two dialects round a little differently.
     int apart = 0;
     for (size_t i = 0; i < es.image.Pixels().size(); ++i)
