@@ -7,9 +7,9 @@
 # sets SKIP_UNITY_BUILD_INCLUSION and says why.
 #
 # Unity batches and the precompiled header both hide a missing include (the
-# file sees what its neighbours or the header brought in). The web build (the
-# web preset) turns on neither, so there every file of the game compiles on
-# its own; the debug and asan presets do the same for the tests and tools.
+# file sees what its neighbours or the header brought in). CI's builds take
+# one or the other for time (the web preset the header); the debug and asan
+# presets take neither, so there every file compiles on its own.
 option(ARCHERY_UNITY_BUILD "compile each target's sources in unity batches" OFF)
 set(ARCHERY_UNITY_BATCH_SIZE 8 CACHE STRING "source files in one unity batch")
 if(ARCHERY_UNITY_BUILD)
