@@ -27,16 +27,43 @@ WIDTH, HEIGHT = 540, 960
 
 # The first clear of a WebGL 2 context, and the next animation frame after it:
 # the moment the first picture reaches the screen, the same way for both pages.
+# On the way it notes when each stage of the load ended (window.loadStages),
+# from what a page shows outside its module: the runtime's hooks and the
+# WebGL context's creation; each stage is named for what fills it.
 FIRST_FRAME_PROBE = """
 (function () {
+  var stages = window.loadStages = [];
+  function note(name) { stages.push([name, performance.now()]); }
   var proto = WebGL2RenderingContext.prototype, clear = proto.clear;
   proto.clear = function (mask) {
     if (window.firstClearAt === undefined) {
       window.firstClearAt = performance.now();
-      requestAnimationFrame(function () { window.firstFrameAt = performance.now(); });
+      note('the rest of the start, until the first frame draws');
+      requestAnimationFrame(function () {
+        window.firstFrameAt = performance.now();
+        note('the first frame drawn and shown');
+      });
     }
     return clear.call(this, mask);
   };
+  var getContext = HTMLCanvasElement.prototype.getContext;
+  HTMLCanvasElement.prototype.getContext = function () {
+    note('the start, until the window asks for WebGL');
+    var context = getContext.apply(this, arguments);
+    note('the WebGL context made');
+    return context;
+  };
+  // The page's Module object, as its script sets it.
+  var module;
+  Object.defineProperty(window, 'Module', { configurable: true, get: function () { return module; },
+    set: function (m) {
+      module = m;
+      if (m.loadStagesNoted) return;
+      m.loadStagesNoted = true;
+      m.preInit = [function () { note('the page and its script downloaded and run'); }];
+      (m.preRun = m.preRun || []).unshift(function () { note('the module compiled and instantiated'); });
+      m.onRuntimeInitialized = function () { note('data unpacked, saved data loaded, static set-up'); };
+    } });
 })();
 """
 
@@ -68,15 +95,38 @@ def first_frame(url, options=None):
             script += "window.archeryOptions = %s;" % json.dumps(options)
         browser.send("Page.addScriptToEvaluateOnNewDocument", source=script)
         browser.navigate(url)
-        return browser.wait_for("window.firstFrameAt", 60) / 1000
+        seconds = browser.wait_for("window.firstFrameAt", 60) / 1000
+        return seconds, browser.evaluate("window.loadStages")
+
+
+def stage_table(name, runs):
+    """Each stage's median length over the runs, in the order the stages ended."""
+    print(f"{name}: where the time to the first frame goes (median ms, each stage from the one before):")
+    print("| stage | ms |\n|---|---:|")
+    order = [stage for stage, _ in runs[0]]
+    for i, stage in enumerate(order):
+        lengths = []
+        for stages in runs:
+            ends = dict(stages)
+            if stage in ends:
+                before = ends.get(order[i - 1], 0) if i else 0
+                lengths.append(ends[stage] - before)
+        if lengths:
+            print(f"| {stage} | {statistics.median(lengths):.0f} |")
+    print()
 
 
 def cold_loads(runs, scratch):
     game_service, game = serve(WEB, scratch)
     bare_service, bare = serve(BARE, scratch)
     try:
-        game_times = [first_frame(game + "/index.html") for _ in range(runs)]
-        bare_times = [first_frame(bare + "/bare.html") for _ in range(runs)]
+        # Alternated, so a machine whose load changes weighs on both alike.
+        game_runs, bare_runs = [], []
+        for _ in range(runs):
+            game_runs.append(first_frame(game + "/index.html"))
+            bare_runs.append(first_frame(bare + "/bare.html"))
+        game_times = [t for t, _ in game_runs]
+        bare_times = [t for t, _ in bare_runs]
     finally:
         for service in (game_service, bare_service):
             service.terminate()
@@ -87,6 +137,8 @@ def cold_loads(runs, scratch):
     print(f"| game | {g:.3f} | {' '.join(f'{t:.2f}' for t in game_times)} |")
     print(f"| bare SDL2 + WebGL 2 | {b:.3f} | {' '.join(f'{t:.2f}' for t in bare_times)} |")
     print(f"game / bare: {g / b:.2f}x\n")
+    stage_table("game", [stages for _, stages in game_runs])
+    stage_table("bare page", [stages for _, stages in bare_runs])
 
 
 def stage_options(level):

@@ -479,20 +479,24 @@ std::optional<Json> Assets::ReadJson(const std::filesystem::path& file, std::str
 }
 
 void Assets::PrefetchScene(std::string_view scene) {
-#ifndef __EMSCRIPTEN__  // a page has one thread, and reading there is no slower
     EndPrefetch();
     Prefetcher& p = ThePrefetcher();
-    std::lock_guard lock(p.mutex);
-    p.active = true;
-    p.root = RootPath();
-    p.cachedTemplates.clear();
-    for (const auto& [path, t] : TemplateCache()) p.cachedTemplates.insert(path);
-    std::string file = FileOf("Scenes/" + std::string(scene)).string();
-    p.files.try_emplace(file);
-    p.queue.push_back(std::move(file));
-    p.worker = std::thread([&p] { p.ReadQueued(); });
+    {
+        std::lock_guard lock(p.mutex);
+        p.active = true;
+        p.root = RootPath();
+        p.cachedTemplates.clear();
+        for (const auto& [path, t] : TemplateCache()) p.cachedTemplates.insert(path);
+        std::string file = FileOf("Scenes/" + std::string(scene)).string();
+        p.files.try_emplace(file);
+        p.queue.push_back(std::move(file));
+    }
+#ifdef __EMSCRIPTEN__
+    // A page has one thread: it parses them here, before the window, while
+    // the browser is still starting the GPU process the window waits for.
+    p.ReadQueued();
 #else
-    (void)scene;
+    p.worker = std::thread([&p] { p.ReadQueued(); });
 #endif
 }
 

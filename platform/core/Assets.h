@@ -33,10 +33,11 @@ public:
     static std::optional<Json> ReadJson(const std::filesystem::path& file, std::string& error);
 
     // Reads and parses a scene's file and the templates it names, and theirs,
-    // on a worker thread while the start does other things (opening the
-    // preferences, the window); ReadJson then takes each file from there,
-    // waiting for it if it is being read. EndPrefetch stops the worker and
-    // drops what no load took, so later reads see the files as they are then.
+    // on a worker thread (in a page, at once) while the start does other
+    // things (opening the preferences, the window); ReadJson then takes each
+    // file from there, waiting for it if it is being read. EndPrefetch stops
+    // the worker and drops what no load took, so later reads see the files
+    // as they are then.
     static void PrefetchScene(std::string_view scene);
     static void EndPrefetch();
 

@@ -14,4 +14,10 @@ std::filesystem::path Default();
 // IndexedDB in the background, coalescing writes that come close together.
 void Persist();
 
+// The SQLite journal mode for databases kept there: write-ahead on a disk,
+// where a write appends to the log; a rollback journal in the page, whose
+// folder is copied file by file after each write, so a copy holds the
+// database file alone instead of a log that grows up to megabytes.
+const char* JournalMode();
+
 }  // namespace core::DataFolder

@@ -11,4 +11,8 @@ std::filesystem::path Default() {
 
 void Persist() {}
 
+const char* JournalMode() {
+    return "WAL";
+}
+
 }  // namespace core::DataFolder

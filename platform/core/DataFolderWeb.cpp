@@ -17,4 +17,8 @@ void Persist() {
     archery_persist_data_folder();
 }
 
+const char* JournalMode() {
+    return "DELETE";
+}
+
 }  // namespace core::DataFolder

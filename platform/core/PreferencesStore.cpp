@@ -80,6 +80,10 @@ OpenResult CheckHealth(sqlite3* db) {
 }
 
 OpenResult TryOpen(Store& s, const std::filesystem::path& file) {
+    // A store made just now has nothing to check (the check is most of an
+    // open's time in a page, where each part of SQLite compiles on first use).
+    std::error_code ec;
+    const bool existed = std::filesystem::file_size(file, ec) > 0 && !ec;
     if (int rc = sqlite3_open_v2(file.string().c_str(), &s.db,
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         rc != SQLITE_OK) {
@@ -89,13 +93,13 @@ OpenResult TryOpen(Store& s, const std::filesystem::path& file) {
     }
     sqlite3_extended_result_codes(s.db, 1);
     sqlite3_busy_timeout(s.db, 2000);
-    const char* setup =
-        "PRAGMA journal_mode=WAL;"
+    const std::string setup = Concat(
+        "PRAGMA journal_mode=", DataFolder::JournalMode(), ";",
         "PRAGMA synchronous=NORMAL;"
-        "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;";
-    OpenResult result = CheckHealth(s.db);
+        "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;");
+    OpenResult result = existed ? CheckHealth(s.db) : OpenResult{};
     if (result.ok() &&
-        (sqlite3_exec(s.db, setup, nullptr, nullptr, nullptr) != SQLITE_OK ||
+        (sqlite3_exec(s.db, setup.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK ||
          sqlite3_prepare_v2(s.db, "SELECT value FROM prefs WHERE key = ?1", -1, &s.get, nullptr) !=
              SQLITE_OK ||
          sqlite3_prepare_v2(s.db, "INSERT OR REPLACE INTO prefs(key, value) VALUES(?1, ?2)", -1,

@@ -2,7 +2,8 @@
 // The persisted key-value store: integer, float and string values under
 // string keys, each written at once. On SQLite in WAL mode, so a write
 // returns quickly and survives the process being killed right after; in the
-// web page its folder is then copied to IndexedDB (DataFolder::Persist).
+// web page it keeps a rollback journal and its folder is then copied to
+// IndexedDB (DataFolder::Persist, DataFolder::JournalMode).
 #include <filesystem>
 #include <string>
 #include <string_view>
