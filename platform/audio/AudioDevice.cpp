@@ -21,7 +21,8 @@ void FillFromMixer(void* mixer, Uint8* stream, int bytes) {
 }  // namespace
 
 AudioDevice::AudioDevice(AudioOutput output) {
-    if (output == AudioOutput::Speakers && OpenSpeakers()) return;
+    if (output == AudioOutput::Speakers && SpeakersOpenAtOnce() && OpenSpeakers()) return;
+    speakersWanted_ = output == AudioOutput::Speakers && !SpeakersOpenAtOnce();
     mixer_ = std::make_shared<Mixer>(kPreferredRate);
     driverName_ = kSilentDriver;
     silentBuffer_.resize(static_cast<std::size_t>(kBufferFrames) * Mixer::kChannels);
@@ -55,8 +56,11 @@ bool AudioDevice::OpenSpeakers() {
     }
     audioSubsystemStarted_ = true;
 
+    // Opened after the silent clock ran, the mixer and the clips made for it
+    // keep their rate, and SDL converts to the hardware's.
+    const bool keepMixer = mixer_ != nullptr;
     SDL_AudioSpec wanted{};
-    wanted.freq = kPreferredRate;
+    wanted.freq = keepMixer ? mixer_->SampleRate() : kPreferredRate;
     wanted.format = AUDIO_F32SYS;
     wanted.channels = Mixer::kChannels;
     wanted.samples = kBufferFrames;
@@ -65,9 +69,9 @@ bool AudioDevice::OpenSpeakers() {
     SDL_AudioSpec obtained{};
     // SDL converts to the hardware's format and channel count when they
     // differ; the rate is the hardware's, so clips are resampled once at load.
-    device_ =
-        SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained,
-                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+    device_ = SDL_OpenAudioDevice(
+        nullptr, 0, &wanted, &obtained,
+        (keepMixer ? 0 : SDL_AUDIO_ALLOW_FREQUENCY_CHANGE) | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
     if (device_ == 0) {
         fallbackReason_ = std::string("SDL audio: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -75,7 +79,7 @@ bool AudioDevice::OpenSpeakers() {
         return false;
     }
     // The device opens paused, so the callback cannot run before this.
-    mixer_ = std::make_shared<Mixer>(obtained.freq);
+    if (!keepMixer) mixer_ = std::make_shared<Mixer>(obtained.freq);
     driverName_ = SDL_GetCurrentAudioDriver();
     SDL_PauseAudioDevice(device_, 0);
     return true;

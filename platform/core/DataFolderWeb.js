@@ -1,7 +1,9 @@
 // The page's data folder: /data on IndexedDB. Loaded before main so the
 // preferences are there before the first scene; copied back after each write.
-Module['preRun'] = Module['preRun'] || [];
-Module['preRun'].push(function () {
+// The load starts as soon as the script runs, beside the module's
+// instantiation: a browser's first IndexedDB open takes a while.
+Module['preInit'] = Module['preInit'] || [];
+Module['preInit'].push(function () {
   FS.mkdir('/data');
   FS.mount(IDBFS, {}, '/data');
   addRunDependency('archery-data-folder');
