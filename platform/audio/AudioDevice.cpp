@@ -21,8 +21,7 @@ void FillFromMixer(void* mixer, Uint8* stream, int bytes) {
 }  // namespace
 
 AudioDevice::AudioDevice(AudioOutput output) {
-    if (output == AudioOutput::Speakers && SpeakersOpenAtOnce() && OpenSpeakers()) return;
-    speakersWanted_ = output == AudioOutput::Speakers && !SpeakersOpenAtOnce();
+    if (output == AudioOutput::Speakers && OpenSpeakers()) return;
     mixer_ = std::make_shared<Mixer>(kPreferredRate);
     driverName_ = kSilentDriver;
     silentBuffer_.resize(static_cast<std::size_t>(kBufferFrames) * Mixer::kChannels);
@@ -56,11 +55,8 @@ bool AudioDevice::OpenSpeakers() {
     }
     audioSubsystemStarted_ = true;
 
-    // Opened after the silent clock ran, the mixer and the clips made for it
-    // keep their rate, and SDL converts to the hardware's.
-    const bool keepMixer = mixer_ != nullptr;
     SDL_AudioSpec wanted{};
-    wanted.freq = keepMixer ? mixer_->SampleRate() : kPreferredRate;
+    wanted.freq = kPreferredRate;
     wanted.format = AUDIO_F32SYS;
     wanted.channels = Mixer::kChannels;
     wanted.samples = kBufferFrames;
@@ -69,9 +65,9 @@ bool AudioDevice::OpenSpeakers() {
     SDL_AudioSpec obtained{};
     // SDL converts to the hardware's format and channel count when they
     // differ; the rate is the hardware's, so clips are resampled once at load.
-    device_ = SDL_OpenAudioDevice(
-        nullptr, 0, &wanted, &obtained,
-        (keepMixer ? 0 : SDL_AUDIO_ALLOW_FREQUENCY_CHANGE) | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+    device_ =
+        SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained,
+                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
     if (device_ == 0) {
         fallbackReason_ = std::string("SDL audio: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -79,7 +75,7 @@ bool AudioDevice::OpenSpeakers() {
         return false;
     }
     // The device opens paused, so the callback cannot run before this.
-    if (!keepMixer) mixer_ = std::make_shared<Mixer>(obtained.freq);
+    mixer_ = std::make_shared<Mixer>(obtained.freq);
     driverName_ = SDL_GetCurrentAudioDriver();
     SDL_PauseAudioDevice(device_, 0);
     return true;

@@ -53,12 +53,6 @@ public:
     void EndFrame();
 
 private:
-    // Whether the speakers open with the device: on a desktop they do; a page
-    // opens them once its first frame is on its way to the screen
-    // (SilentClockFrames.cpp), since a browser takes a quarter of a second to
-    // open its audio, and until then the mixer runs on the silent clock.
-    static bool SpeakersOpenAtOnce();
-    void OpenSpeakersLater();
     bool OpenSpeakers();
     void StartSilentClock();
     void StopSilentClock();
@@ -71,7 +65,6 @@ private:
     std::string fallbackReason_;
     std::uint32_t device_ = 0;  // SDL_AudioDeviceID; 0 while silent
     bool audioSubsystemStarted_ = false;
-    bool speakersWanted_ = false;  // opening them waits for the first frame
 
     std::vector<float> silentBuffer_;
     std::chrono::steady_clock::time_point silentNext_;  // when the next buffer is due

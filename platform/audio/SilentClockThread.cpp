@@ -25,9 +25,4 @@ void AudioDevice::StopSilentClock() {
 // The thread keeps the time.
 void AudioDevice::EndFrame() {}
 
-bool AudioDevice::SpeakersOpenAtOnce() {
-    return true;
-}
-void AudioDevice::OpenSpeakersLater() {}
-
 }  // namespace audio
