@@ -55,6 +55,22 @@ protected:
         frame.cameras.push_back(Camera());
         return frame;
     }
+    // Looking straight down on a ground with a box over it that casts a shadow.
+    static FrameDesc ShadowFrame() {
+        FrameDesc frame = Frame();
+        frame.cameras[0] =
+            Camera({0, 6, 0}, glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0)));
+        DrawItem ground;
+        ground.mesh = plane_;
+        ground.model = glm::scale(glm::mat4(1), glm::vec3(3));
+        DrawItem caster;
+        caster.mesh = cube_;
+        caster.model = glm::translate(glm::mat4(1), glm::vec3(2.5f, 2, 1.2f));
+        frame.items = {ground, caster};
+        frame.light.shadows = true;
+        frame.light.shadowExtent = 8;
+        return frame;
+    }
     static DrawItem Unlit(MeshHandle mesh, glm::vec3 position, glm::vec4 color, int layer = 0) {
         DrawItem item;
         item.mesh = mesh;
@@ -380,18 +396,8 @@ TEST_F(GlRenderDeviceTest, LinesParticlesAndSpritesAreDrawn) {
 }
 
 TEST_F(GlRenderDeviceTest, ShadowsDarkenWhatLiesBelowACaster) {
-    FrameDesc frame = Frame();
-    frame.cameras[0] = Camera({0, 6, 0}, glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0)));
-    DrawItem ground;
-    ground.mesh = plane_;
-    ground.model = glm::scale(glm::mat4(1), glm::vec3(3));
-    DrawItem caster;
-    caster.mesh = cube_;
-    caster.model = glm::translate(glm::mat4(1), glm::vec3(2.5f, 2, 1.2f));
-    frame.items = {ground, caster};
+    FrameDesc frame = ShadowFrame();
     frame.light.direction = {0, -1, 0};
-    frame.light.shadows = true;
-    frame.light.shadowExtent = 8;
     // Straight down: the shadow lies right below the box, which the camera sees past.
     const glm::vec3 under = WorldToScreenPoint(frame.cameras[0].view, frame.cameras[0].projection,
                                                {0, 0, kSize, kSize}, {2.5f, 0, 1.2f});
@@ -410,19 +416,9 @@ TEST_F(GlRenderDeviceTest, ShadowsDarkenWhatLiesBelowACaster) {
 // once it has stayed put a while. A new light or view draws them all again.
 // Whatever was redrawn, the picture is the one a map drawn afresh gives.
 TEST_F(GlRenderDeviceTest, ShadowMapsRedrawOnlyWhatMovedAndShowWhatAFreshMapShows) {
-    FrameDesc frame = Frame();
-    frame.cameras[0] = Camera({0, 6, 0}, glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0)));
-    DrawItem ground;
-    ground.mesh = plane_;
-    ground.model = glm::scale(glm::mat4(1), glm::vec3(3));
-    DrawItem caster;
-    caster.mesh = cube_;
-    caster.model = glm::translate(glm::mat4(1), glm::vec3(2.5f, 2, 1.2f));
-    DrawItem mover = caster;
-    frame.items = {ground, caster, mover};
+    FrameDesc frame = ShadowFrame();
+    frame.items.push_back(frame.items[1]);  // the mover, placed by each step
     frame.light.direction = glm::normalize(glm::vec3(0.2f, -1, 0.1f));
-    frame.light.shadows = true;
-    frame.light.shadowExtent = 8;
 
     // Mesh handles are the same numbers on a device that made them in the same order.
     const auto freshPicture = [&] {
